@@ -1,0 +1,21 @@
+// FrameSystem: how an engine module (physics, navigation, animation, audio, input,
+// rendering, the profile store) takes part in the frame. The world calls each system
+// at its phases, in the order the systems were added.
+#pragma once
+
+namespace nf {
+
+class World;
+
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void ProcessInput(World&) {}        // phase 2: devices, scripts, the bot
+  virtual void FixedStep(World&) {}           // phase 3: after every FixedUpdate of a step
+  virtual void Animate(World&) {}             // phase 7: animation controllers, agents
+  virtual void Render(World&) {}              // phase 9: scene, screen UI, then OnGUI
+  virtual void EndFrame(World&) {}            // phase 10: after removals
+  virtual void BeforeSceneChange(World&) {}   // phase 1: before the old scene goes
+};
+
+}  // namespace nf

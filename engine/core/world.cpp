@@ -1,0 +1,490 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/prefab_library.h"
+#include "engine/core/scene_manager.h"
+
+namespace nf {
+
+World::World(Log& log, WorldSettings settings)
+    : log_(log),
+      settings_(std::move(settings)),
+      random_(settings_.seed),
+      application_(log),
+      sequences_(time_),
+      invokes_(time_),
+      sceneManager_(std::make_unique<SceneManager>(*this)),
+      prefabs_(std::make_unique<PrefabLibrary>(*this)) {
+  persistentScene_ = &AddScene(SceneRole::Persistent, "DontDestroyOnLoad", -1);
+  templatesScene_ = &AddScene(SceneRole::Templates, "Templates", -1);
+  activeScene_ = &AddScene(SceneRole::Loaded, "Untitled", -1);
+}
+
+World::~World() {
+  // Removal hooks still run (OnDisable, OnDestroy), so components can let go of what
+  // they hold in engine systems before those systems go.
+  for (auto& scene : std::vector<Scene*>{activeScene_, persistentScene_, templatesScene_}) UnloadScene(*scene);
+  systems_.clear();
+}
+
+PlayerPrefs& World::prefs() const {
+  assert(prefs_ && "the profile store is opened before the first frame");
+  return *prefs_;
+}
+
+void World::SetFatalError(std::string message) {
+  if (fatalError_) return;
+  log_.Error(message);
+  fatalError_ = std::move(message);
+}
+
+// ---- the frame ----
+
+void World::RunFrame(double realSeconds) {
+  if (fatalError_) return;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = static_cast<float>(realSeconds);
+  time_.unscaledTime += realSeconds;
+  float scale = std::max(0.0f, time_.timeScale);
+  time_.deltaTime = std::min(static_cast<float>(realSeconds), time_.maximumDeltaTime) * scale;
+  time_.time += time_.deltaTime;
+
+  // 1. A pending scene load (at once, or an asynchronous one that is ready).
+  sceneManager_->ApplyPendingLoad();
+  if (fatalError_) return;
+
+  // 2. Input events, then work posted from other threads.
+  for (auto& system : systems_) system->ProcessInput(*this);
+  mainThread_.Drain();
+
+  // 3. Fixed steps while enough scaled time has accumulated.
+  RunFixedSteps();
+
+  // 4. Start of components that have not started.
+  StartPendingComponents();
+
+  // 5. Update.
+  ForEachUpdatable([](Component& c) { c.Update(); });
+
+  // 6. Sequences whose wait is over; delayed and repeating calls that are due.
+  sequences_.ResumeDue();
+  invokes_.CallDue();
+  ProcessDelayedRemovals();
+
+  // 7. Animation controllers (which fire animation events) and navigation agents.
+  for (auto& system : systems_) system->Animate(*this);
+
+  // 8. LateUpdate.
+  ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+
+  // 9. The scene and screen UI, then the immediate-mode GUI.
+  for (auto& system : systems_) system->Render(*this);
+  ForEachUpdatable([](Component& c) { c.OnGUI(); });
+
+  // 10. Removals that were asked for; the systems' end of frame (the profile commits).
+  ProcessRemovals();
+  CompactLists();
+  for (auto& system : systems_) system->EndFrame(*this);
+}
+
+void World::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  const double frameTime = time_.time;
+  while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;
+    ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+    for (auto& system : systems_) system->FixedStep(*this);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+    time_.time = frameTime;
+  }
+}
+
+void World::StartPendingComponents() {
+  // Components woken during this pass start in the next frame.
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStart_);
+  for (Ref<Component>& ref : batch) {
+    Component* component = ref.get();
+    if (!component || component->started_ || component->removalPending_) continue;
+    if (!component->isEnabled() || !component->gameObject().activeInHierarchy()) {
+      pendingStart_.push_back(ref);  // starts once it is enabled and active
+      continue;
+    }
+    component->started_ = true;
+    component->Start();
+  }
+}
+
+template <class Hook>
+void World::ForEachUpdatable(Hook hook) {
+  // Components woken during the pass are not called until they have started.
+  size_t count = awake_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = awake_[i];
+    if (!component || !component->started_ || !component->isEnabled()) continue;
+    if (!component->gameObject_->activeInHierarchy_) continue;
+    hook(*component);
+  }
+}
+
+void World::SetApplicationFocus(bool focused) {
+  application_.isFocused = focused;
+  size_t count = awake_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Component* component = awake_[i]) component->OnApplicationFocus(focused);
+  }
+}
+
+// ---- creation ----
+
+Scene& World::AddScene(SceneRole role, std::string name, int buildIndex) {
+  scenes_.push_back(std::make_unique<Scene>(role, std::move(name), buildIndex));
+  return *scenes_.back();
+}
+
+GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& created = *object;
+  created.scene_ = &scene;
+  created.worldIndex_ = objects_.size();
+  objects_.push_back(std::move(object));
+  ++liveObjectCount_;
+  if (parent) {
+    created.transform_.parent_ = parent;
+    parent->children_.push_back(&created.transform_);
+    created.scene_ = &parent->gameObject().scene();
+  }
+  return created;
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+  GameObject& created = NewObject(std::move(name), *activeScene_, parent);
+  RefreshActivation(created);
+  return created;
+}
+
+Component& World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+  assert(component && !component->gameObject_);
+  component->gameObject_ = &object;
+  object.components_.push_back(std::move(component));
+  return *object.components_.back();
+}
+
+GameObject& World::CloneTree(const GameObject& original, Scene& scene, Transform* parent) {
+  RemapTable table;
+  std::vector<std::pair<const Component*, Component*>> cloned;
+  auto copyTree = [&](auto& self, const GameObject& source, Transform* under) -> GameObject& {
+    GameObject& copy = NewObject(source.name, scene, under);
+    copy.tag = source.tag;
+    copy.layer = source.layer;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.transform_.localPosition = source.transform_.localPosition;
+    copy.transform_.localRotation = source.transform_.localRotation;
+    copy.transform_.localScale = source.transform_.localScale;
+    table.Add(source, copy);
+    for (const auto& component : source.components_) {
+      const TypeInfo* type = types_.TypeOf(*component);
+      assert(type && "every component type is registered, so that it can be copied");
+      Component& clone = Attach(copy, type->clone(*component));
+      table.Add(*component, clone);
+      cloned.emplace_back(component.get(), &clone);
+    }
+    for (const Transform* child : source.transform_.children_) self(self, child->gameObject(), &copy.transform_);
+    return copy;
+  };
+  GameObject& root = copyTree(copyTree, original, parent);
+  for (auto& [source, clone] : cloned) {
+    for (const auto& field : types_.TypeOf(*source)->fields) field.remap(*clone, table);
+  }
+  return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+  GameObject& copy = CloneTree(original, parent ? parent->gameObject().scene() : *activeScene_, parent);
+  RefreshActivation(copy);
+  return copy;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  GameObject& copy = CloneTree(original, parent ? parent->gameObject().scene() : *activeScene_, parent);
+  copy.transform_.SetPosition(position);
+  copy.transform_.SetRotation(rotation);
+  RefreshActivation(copy);
+  return copy;
+}
+
+// ---- activation ----
+
+void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform_.children_) CollectSubtree(child->gameObject(), out);
+}
+
+void World::SetActive(GameObject& object, bool active) {
+  if (object.activeSelf_ == active) return;
+  object.activeSelf_ = active;
+  RefreshActivation(object);
+}
+
+void World::RefreshActivation(GameObject& object) {
+  Transform* parent = object.transform_.parent_;
+  bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : object.scene_->isRunning();
+  bool nowActive = parentActive && object.activeSelf_ && !object.removalPending_;
+  if (nowActive == object.activeInHierarchy_) return;
+
+  // Every object of the part that changes gets its new state first, so that hooks
+  // see the whole subtree as it now is; then the hooks run, parents before children.
+  std::vector<GameObject*> changed;
+  auto mark = [&](auto& self, GameObject& o) -> void {
+    if (o.activeInHierarchy_ == nowActive) return;
+    if (nowActive && (!o.activeSelf_ || o.removalPending_)) return;
+    o.activeInHierarchy_ = nowActive;
+    changed.push_back(&o);
+    for (Transform* child : o.transform_.children_) self(self, child->gameObject());
+  };
+  mark(mark, object);
+
+  for (GameObject* o : changed) {
+    Ref<GameObject> alive(o);
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      // A hook may switch the object again; only act while the state still holds.
+      if (!alive || o->activeInHierarchy_ != nowActive) break;
+      Component& component = *o->components_[i];
+      if (component.removalPending_) continue;
+      if (nowActive) {
+        WakeComponent(component);
+      } else {
+        if (component.enableNotified_) {
+          component.enableNotified_ = false;
+          component.OnDisable();
+        }
+        sequences_.StopOwnedBy(component.instanceId());
+      }
+    }
+  }
+}
+
+void World::WakeComponent(Component& component) {
+  if (!component.awake_) {
+    component.awake_ = true;
+    component.awakeSlot_ = awake_.size();
+    awake_.push_back(&component);
+    pendingStart_.emplace_back(&component);
+    component.Awake();
+    if (!component.gameObject_->activeInHierarchy_) return;
+  }
+  if (component.isEnabled() && !component.enableNotified_) {
+    component.enableNotified_ = true;
+    component.OnEnable();
+  }
+}
+
+void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled) {
+  if (!behaviour.awake_ || !behaviour.gameObject_->activeInHierarchy_ || behaviour.removalPending_) return;
+  if (enabled && !behaviour.enableNotified_) {
+    behaviour.enableNotified_ = true;
+    behaviour.OnEnable();
+  } else if (!enabled && behaviour.enableNotified_) {
+    behaviour.enableNotified_ = false;
+    behaviour.OnDisable();
+  }
+}
+
+void World::SetSceneOfSubtree(GameObject& object, Scene& scene) {
+  object.scene_ = &scene;
+  for (Transform* child : object.transform_.children_) SetSceneOfSubtree(child->gameObject(), scene);
+}
+
+void World::OnParentChanged(GameObject& object) {
+  Transform* parent = object.transform_.parent_;
+  Scene& scene = parent ? parent->gameObject().scene() : *object.scene_;
+  SetSceneOfSubtree(object, scene);
+  RefreshActivation(object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform_.root().gameObject();
+  if (root.scene_ == persistentScene_) return;
+  SetSceneOfSubtree(root, *persistentScene_);
+}
+
+void World::ReplaceActiveScene(Scene& next) {
+  for (auto& system : systems_) system->BeforeSceneChange(*this);
+  Scene* previous = activeScene_;
+  for (GameObject* root : RootObjects(*previous)) RemoveObjectTree(*root);
+  CompactLists();
+  next.role = SceneRole::Loaded;
+  activeScene_ = &next;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == previous; });
+  for (GameObject* root : RootObjects(next)) RefreshActivation(*root);
+}
+
+// ---- removal ----
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedRemovals_.push_back({Ref<Object>(&object), time_.time + delaySeconds});
+  } else {
+    pendingRemoval_.emplace_back(&object);
+  }
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedRemovals_.push_back({Ref<Object>(&component), time_.time + delaySeconds});
+  } else {
+    pendingRemoval_.emplace_back(&component);
+  }
+}
+
+void World::ProcessDelayedRemovals() {
+  for (DelayedRemoval& removal : delayedRemovals_) {
+    if (removal.target && time_.time >= removal.due) {
+      pendingRemoval_.push_back(removal.target);
+      removal.target.reset();
+    }
+  }
+  std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return !r.target; });
+}
+
+void World::ProcessRemovals() {
+  // Removal hooks may ask for more removals; they are taken in the same pass.
+  for (size_t i = 0; i < pendingRemoval_.size(); ++i) {
+    Object* target = pendingRemoval_[i].get();
+    if (!target) continue;
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+      RemoveObjectTree(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+      RemoveComponent(*component);
+    }
+  }
+  pendingRemoval_.clear();
+}
+
+void World::RemoveObjectTree(GameObject& object) {
+  if (object.removalPending_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->removalPending_ = true;
+  RefreshActivation(object);  // OnDisable and the end of sequences, while all still exist
+  for (GameObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& component = *o->components_[i];
+      component.removalPending_ = true;
+      if (component.awake_) component.OnDestroy();
+    }
+  }
+  if (Transform* parent = object.transform_.parent_) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+    object.transform_.parent_ = nullptr;
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) DeleteObject(**it);
+}
+
+void World::RemoveComponent(Component& component) {
+  if (component.removalPending_) return;
+  component.removalPending_ = true;
+  if (component.enableNotified_) {
+    component.enableNotified_ = false;
+    component.OnDisable();
+  }
+  sequences_.StopOwnedBy(component.instanceId());
+  if (component.awake_) component.OnDestroy();
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) invokes_.Cancel(*behaviour);
+  if (component.awake_) awake_[component.awakeSlot_] = nullptr;
+  listsNeedCompaction_ = true;
+  auto& owned = component.gameObject_->components_;
+  owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; }));
+}
+
+void World::DeleteObject(GameObject& object) {
+  for (const auto& component : object.components_) {
+    sequences_.StopOwnedBy(component->instanceId());
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) invokes_.Cancel(*behaviour);
+    if (component->awake_) awake_[component->awakeSlot_] = nullptr;
+  }
+  object.transform_.children_.clear();
+  object.transform_.parent_ = nullptr;
+  --liveObjectCount_;
+  listsNeedCompaction_ = true;
+  objects_[object.worldIndex_].reset();
+}
+
+void World::UnloadScene(Scene& scene) {
+  for (GameObject* root : RootObjects(scene)) RemoveObjectTree(*root);
+  CompactLists();
+  if (&scene == activeScene_ || &scene == persistentScene_ || &scene == templatesScene_) return;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+}
+
+void World::CompactLists() {
+  if (!listsNeedCompaction_) return;
+  listsNeedCompaction_ = false;
+  std::erase(awake_, nullptr);
+  for (size_t i = 0; i < awake_.size(); ++i) awake_[i]->awakeSlot_ = i;
+  std::erase_if(objects_, [](const auto& o) { return !o; });
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+}
+
+// ---- finding ----
+
+std::vector<GameObject*> World::RootObjects(const Scene& scene) const {
+  std::vector<GameObject*> roots;
+  for (const auto& object : objects_) {
+    if (object && object->scene_ == &scene && !object->transform_.parent_ && !object->removalPending_) {
+      roots.push_back(object.get());
+    }
+  }
+  return roots;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    GameObject* found = FindByPath(name);
+    return found && found->activeInHierarchy() ? found : nullptr;
+  }
+  for (const auto& object : objects_) {
+    if (object && object->activeInHierarchy() && object->name == name) return object.get();
+  }
+  return nullptr;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const Scene* scene : {activeScene_, persistentScene_}) {
+    for (GameObject* root : RootObjects(*scene)) {
+      if (root->name != rootName) continue;
+      if (Transform* found = root->transform_.Find(rest)) return &found->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_) {
+    if (object && object->activeInHierarchy() && object->tag == tag) return object.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& object : objects_) {
+    if (object && object->activeInHierarchy() && object->tag == tag) out.push_back(object.get());
+  }
+  return out;
+}
+
+}  // namespace nf

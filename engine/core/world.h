@@ -1,0 +1,228 @@
+// World: the running game — every game object, the frame clock, the scenes, the type
+// registry, timed sequences and delayed calls, and the engine systems that plug into
+// the frame. One World per run (and one per test). RunFrame is the frame, phase by
+// phase; everything else is called from inside it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/frame_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/invoke_scheduler.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/sequence_runner.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+
+namespace nf {
+
+class PlayerPrefs;
+class PrefabLibrary;
+class SceneManager;
+
+struct WorldSettings {
+  std::filesystem::path assetDirectory = "assets";  // scenes, prefabs, config
+  uint64_t seed = 0;                                 // --seed
+  bool headless = true;                              // no window, no audio device
+};
+
+class World {
+ public:
+  World(Log& log, WorldSettings settings);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- the frame ----
+  // Runs one frame of `realSeconds` of real time (the fixed frame time headless).
+  void RunFrame(double realSeconds);
+  // A failure that ends the run (a scene file that cannot be loaded); once set,
+  // frames do nothing.
+  const std::optional<std::string>& fatalError() const { return fatalError_; }
+  void SetFatalError(std::string message);
+  // Window focus gained or lost: OnApplicationFocus on every awake component.
+  void SetApplicationFocus(bool focused);
+
+  // ---- services ----
+  Log& log() const { return log_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  TypeRegistry& types() { return types_; }
+  const TypeRegistry& types() const { return types_; }
+  Application& application() { return application_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  SceneManager& sceneManager() { return *sceneManager_; }
+  PrefabLibrary& prefabs() { return *prefabs_; }
+  const WorldSettings& settings() const { return settings_; }
+  // The stored profile; the program opens it before the first frame.
+  PlayerPrefs& prefs() const;
+  void SetPrefs(PlayerPrefs* prefs) { prefs_ = prefs; }
+
+  // Engine modules: added once at start-up, called at their phases in this order.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& added = *system;
+    systems_.push_back(std::move(system));
+    return added;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& system : systems_) {
+      if (auto* match = dynamic_cast<T*>(system.get())) return match;
+    }
+    return nullptr;
+  }
+
+  // ---- objects ----
+  // A new, active object in the active scene (under `parent` if given).
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Copies `original` and its subtree with every component's field values; references
+  // into the copied tree point to the copies. The copy joins the active scene (or
+  // `parent`) and wakes at once if active.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  T& Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  // Removes the object (with its subtree) or component at the end of the frame, or
+  // `delaySeconds` of scaled time from now.
+  void Destroy(GameObject& object, float delaySeconds = 0);
+  void Destroy(Component& component, float delaySeconds = 0);
+  // Keeps the object's root, with its subtree, across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+
+  // ---- finding (running scenes: the loaded one, then the objects kept across loads) ----
+  template <class T>
+  T* FindObjectOfType() const;  // active objects only
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  // The first active object of that name; a name with '/' is a path.
+  GameObject* Find(std::string_view name) const;
+  // The object at "/Root/Child/…", active or not.
+  GameObject* FindByPath(std::string_view path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  std::vector<GameObject*> RootObjects(const Scene& scene) const;
+  Scene& activeScene() const { return *activeScene_; }
+  Scene& templatesScene() const { return *templatesScene_; }
+  Scene& persistentScene() const { return *persistentScene_; }
+  size_t objectCount() const { return liveObjectCount_; }
+
+  // ---- engine internals used by the loader, the scene manager and the core types ----
+  // A new object in `scene`, not yet awake; the caller activates it.
+  GameObject& NewObject(std::string name, Scene& scene, Transform* parent);
+  // Attaches without waking; the caller activates the tree afterwards.
+  Component& Attach(GameObject& object, std::unique_ptr<Component> component);
+  GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent);
+  // Brings the object's activeInHierarchy up to date, running Awake/OnEnable or
+  // OnDisable on the part of its subtree that changed.
+  void RefreshActivation(GameObject& object);
+  void OnParentChanged(GameObject& object);
+  void SetActive(GameObject& object, bool active);
+  void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+  // Awake (the first time) and OnEnable of one component of an active object.
+  void WakeComponent(Component& component);
+  SequenceRunner& sequences() { return sequences_; }
+  InvokeScheduler& invokes() { return invokes_; }
+  Scene& AddScene(SceneRole role, std::string name, int buildIndex);
+  // Removes every object of `scene` at once (scene change, a failed load) and the scene.
+  void UnloadScene(Scene& scene);
+  // Scene change: the systems hear of it, the active scene's objects are removed, then
+  // `next` becomes the active scene and its objects wake.
+  void ReplaceActiveScene(Scene& next);
+
+ private:
+  void RunFixedSteps();
+  void StartPendingComponents();
+  template <class Hook>
+  void ForEachUpdatable(Hook hook);
+  void ProcessDelayedRemovals();
+  void ProcessRemovals();
+  void RemoveObjectTree(GameObject& object);
+  void RemoveComponent(Component& component);
+  void DeleteObject(GameObject& object);
+  void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  void SetSceneOfSubtree(GameObject& object, Scene& scene);
+  void CompactLists();
+
+  Log& log_;
+  WorldSettings settings_;
+  Time time_;
+  Random random_;
+  TypeRegistry types_;
+  Application application_;
+  MainThreadQueue mainThread_;
+  SequenceRunner sequences_;
+  InvokeScheduler invokes_;
+  std::unique_ptr<SceneManager> sceneManager_;
+  std::unique_ptr<PrefabLibrary> prefabs_;
+  PlayerPrefs* prefs_ = nullptr;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  Scene* templatesScene_ = nullptr;
+
+  // Every object in creation order; removed slots are null until compacted.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t liveObjectCount_ = 0;
+  // Awake components, called by the per-frame phases; removed slots are null.
+  std::vector<Component*> awake_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Object>> pendingRemoval_;
+  struct DelayedRemoval {
+    Ref<Object> target;
+    double due;
+  };
+  std::vector<DelayedRemoval> delayedRemovals_;
+  double fixedAccumulator_ = 0;
+  bool listsNeedCompaction_ = false;
+  std::optional<std::string> fatalError_;
+};
+
+// ---- templates ----
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T& World::Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  const GameObject& source = original.gameObject();
+  // The copy's components stand in the same order as the original's.
+  size_t index = 0;
+  while (source.components()[index].get() != &original) ++index;
+  GameObject& copy = Instantiate(source, position, rotation, parent);
+  return static_cast<T&>(*copy.components()[index]);
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+  for (const auto& object : objects_) {
+    if (!object || !object->activeInHierarchy()) continue;
+    if (T* match = object->GetComponent<T>()) return match;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (const auto& object : objects_) {
+    if (!object || !object->activeInHierarchy()) continue;
+    for (T* match : object->GetComponents<T>()) out.push_back(match);
+  }
+  return out;
+}
+
+}  // namespace nf

@@ -1,0 +1,222 @@
+// Scenes and prefabs: loading files, references between objects, Instantiate copies,
+// objects kept across loads, asynchronous loads, and the errors of bad files.
+#include <gtest/gtest.h>
+
+#include "engine/core/prefab_library.h"
+#include "engine/core/scene_manager.h"
+#include "tests/engine/core/recorder.h"
+#include "tests/support/test_world.h"
+
+namespace nf::testing {
+namespace {
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    Recorder::Register(world.types());
+  }
+  // A build list of scene files named scene0.json …; each holds one object "Root<i>".
+  void WriteBuildList(int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+      std::string path = "scenes/scene" + std::to_string(i) + ".json";
+      test.assets().Write(path, R"({"name": "S)" + std::to_string(i) + R"(", "objects": [{"name": "Root)" +
+                                    std::to_string(i) + R"(", "components": [{"type": "Recorder", "label": "s)" +
+                                    std::to_string(i) + R"("}]}]})");
+      paths.push_back(path);
+    }
+    world.sceneManager().SetBuildList(paths);
+  }
+  TestWorld test;
+  World& world = test.world();
+};
+
+TEST_F(Scenes, ASceneFileBuildsItsTreeWithFieldsAndReferences) {
+  ASSERT_TRUE(test.LoadSceneText(R"({"name": "Fixture", "objects": [
+    {"name": "Holder", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Recorder", "label": "holder", "counter": 7, "amount": 0.5,
+                     "other": "/Holder/Child", "peer": "#second"}],
+     "children": [{"name": "Child", "active": false}]},
+    {"name": "Second", "id": "second", "components": [{"type": "Recorder", "label": "second"}]}
+  ]})"));
+  GameObject* holder = world.Find("Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->tag, "Player");
+  EXPECT_EQ(holder->layer, 8);
+  EXPECT_NEAR(holder->transform().forward().x, 1.0f, 1e-5f);
+  auto* recorder = holder->GetComponent<Recorder>();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(recorder->counter, 7);
+  EXPECT_FLOAT_EQ(recorder->amount, 0.5f);
+  ASSERT_TRUE(recorder->other);
+  EXPECT_EQ(recorder->other->name, "Child");
+  EXPECT_FALSE(recorder->other->activeSelf());
+  ASSERT_TRUE(recorder->peer);
+  EXPECT_EQ(recorder->peer->label, "second");
+  EXPECT_EQ(world.activeScene().name, "Fixture");
+  EXPECT_EQ(JournalOf("Awake"), (std::vector<std::string>{"holder.Awake", "second.Awake"}));
+}
+
+TEST_F(Scenes, AReferenceIntoTheOldSceneIsEmptyAfterALoad) {
+  WriteBuildList(2);
+  world.sceneManager().LoadScene(0);
+  test.Step();
+  Ref<GameObject> root0(world.Find("Root0"));
+  ASSERT_TRUE(root0);
+  world.sceneManager().LoadScene(1);
+  EXPECT_TRUE(root0) << "an at-once load applies at the start of the next frame";
+  test.Step();
+  EXPECT_FALSE(root0);
+  EXPECT_NE(world.Find("Root1"), nullptr);
+  EXPECT_EQ(world.sceneManager().GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(JournalOf("OnDestroy"), (std::vector<std::string>{"s0.OnDestroy"}));
+}
+
+TEST_F(Scenes, ObjectsKeptAcrossLoadsSurviveAndAreStillFound) {
+  WriteBuildList(2);
+  world.sceneManager().LoadScene(0);
+  test.Step();
+  GameObject& music = world.CreateGameObject("MenuSound");
+  GameObject& child = world.CreateGameObject("Track", &music.transform());
+  world.DontDestroyOnLoad(child);  // keeps the whole tree, from its root
+  world.sceneManager().LoadScene(1);
+  test.Step(2);
+  EXPECT_EQ(world.Find("MenuSound"), &music);
+  EXPECT_EQ(world.FindByPath("/MenuSound/Track"), &child);
+  EXPECT_EQ(world.Find("Root0"), nullptr);
+}
+
+TEST_F(Scenes, AnAsyncLoadReportsProgressAndActivatesOnceBuilt) {
+  WriteBuildList(3);
+  world.sceneManager().LoadScene(0);
+  test.Step();
+  auto operation = world.sceneManager().LoadSceneAsync(1);
+  EXPECT_FLOAT_EQ(operation->progress, 0);
+  std::vector<float> progress;
+  for (int frame = 0; frame < 6 && !operation->isDone; ++frame) {
+    test.Step();
+    progress.push_back(operation->progress);
+  }
+  EXPECT_TRUE(operation->isDone);
+  EXPECT_EQ(progress, (std::vector<float>{0.5f, 0.9f, 1.0f}));
+  EXPECT_NE(world.Find("Root1"), nullptr);
+  EXPECT_EQ(world.Find("Root0"), nullptr);
+}
+
+TEST_F(Scenes, ANewerLoadReplacesAPendingOneSoOnlyTheNewestActivates) {
+  WriteBuildList(3);
+  world.sceneManager().LoadScene(0);
+  test.Step();
+  auto first = world.sceneManager().LoadSceneAsync(1);
+  test.Step(2);  // read and built, not yet active
+  auto second = world.sceneManager().LoadSceneAsync(2);
+  test.Step(5);
+  EXPECT_TRUE(second->isDone);
+  EXPECT_FALSE(first->isDone);
+  EXPECT_EQ(world.sceneManager().GetActiveScene().buildIndex, 2);
+  EXPECT_TRUE(JournalOf("Awake") == (std::vector<std::string>{"s0.Awake", "s2.Awake"}))
+      << "the replaced scene never woke";
+}
+
+TEST_F(Scenes, AnIndexOutsideTheBuildListIsAnErrorLineAndChangesNothing) {
+  WriteBuildList(1);
+  world.sceneManager().LoadScene(0);
+  test.Step();
+  world.sceneManager().LoadScene(5);
+  test.Step();
+  EXPECT_TRUE(test.log().Contains("Scene with build index 5 couldn't be loaded"));
+  EXPECT_NE(world.Find("Root0"), nullptr);
+}
+
+TEST_F(Scenes, InstantiateCopiesFieldsAndChildrenAndPointsInnerReferencesAtTheCopies) {
+  test.WritePrefab("crate", R"({"name": "Crate", "tag": "Enemy", "components": [
+      {"type": "Recorder", "label": "crate", "counter": 3, "other": "/Crate/Lid", "peer": "#outside"}],
+    "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
+  // "#outside" does not exist in the prefab file, so this prefab must fail…
+  Result<GameObject*> broken = world.prefabs().Get("crate");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.message().find("prefabs/crate.json: /Crate: Recorder.peer: reference \"#outside\""), std::string::npos)
+      << broken.message();
+
+  test.WritePrefab("box", R"({"name": "Box", "tag": "Enemy", "components": [
+      {"type": "Recorder", "label": "box", "counter": 3, "other": "/Box/Lid"}],
+    "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
+  Result<GameObject*> prefab = world.prefabs().Get("box");
+  ASSERT_TRUE(prefab) << prefab.message();
+  EXPECT_EQ(world.Find("Box"), nullptr) << "a template is never found";
+
+  GameObject& outsider = world.CreateGameObject("Outsider");
+  (*prefab)->GetComponent<Recorder>()->peer = &outsider.AddComponent<Recorder>();
+  Recorder& original = *(*prefab)->GetComponent<Recorder>();
+  Recorder& copy = world.Instantiate(original, Vector3(5, 0, 0), IdentityRotation());
+  EXPECT_EQ(copy.counter, 3);
+  EXPECT_EQ(copy.gameObject().tag, "Enemy");
+  ASSERT_TRUE(copy.other);
+  EXPECT_NE(copy.other.get(), original.other.get()) << "inner references point at the copy's own objects";
+  EXPECT_EQ(copy.other->transform().parent(), &copy.transform());
+  EXPECT_NEAR(copy.other->transform().position().y, 1.0f, 1e-6f);
+  EXPECT_NEAR(copy.other->transform().position().x, 5.0f, 1e-6f);
+  EXPECT_EQ(copy.peer.get(), original.peer.get()) << "outer references stay as they were";
+  EXPECT_TRUE(copy.isAwake());
+  EXPECT_FALSE(original.isAwake());
+}
+
+TEST_F(Scenes, APrefabInstanceInASceneTakesItsOverrides) {
+  test.WritePrefab("enemies/wolf", R"({"name": "Wolf", "components": [{"type": "Recorder", "counter": 1}]})");
+  ASSERT_TRUE(test.LoadSceneText(R"({"objects": [
+    {"prefab": "enemies/wolf", "name": "Wolf 2", "position": [4, 0, 0],
+     "components": [{"type": "Recorder", "counter": 9}]}]})"));
+  GameObject* wolf = world.Find("Wolf 2");
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(wolf->GetComponents<Recorder>().size(), 1u);
+  EXPECT_EQ(wolf->GetComponent<Recorder>()->counter, 9);
+}
+
+// A bad file, then the fragments its one error line must carry.
+struct BadFileCase {
+  const char* name;
+  const char* json;
+  std::vector<std::string> fragments;
+};
+
+class BadSceneFiles : public Scenes, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadSceneFiles, AreRefusedWithAnErrorNamingFileObjectAndFieldAndLeaveNoObject) {
+  const BadFileCase& c = GetParam();
+  Status loaded = test.LoadSceneText(c.json);
+  ASSERT_FALSE(loaded);
+  for (const std::string& fragment : c.fragments) {
+    EXPECT_NE(loaded.message().find(fragment), std::string::npos) << loaded.message() << "\nlacks: " << fragment;
+  }
+  test.Step();
+  EXPECT_EQ(world.objectCount(), 0u) << "no partial scene";
+  EXPECT_TRUE(JournalOf("Awake").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFiles,
+    ::testing::Values(
+        BadFileCase{"NotJson", R"({"objects": [)", {"scenes/test.json", "parse error"}},
+        BadFileCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                    {"scenes/test.json", "/A", "unknown component type \"Nope\""}},
+        BadFileCase{"UnknownField",
+                    R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "speed": 1}]}]}]})",
+                    {"scenes/test.json", "/A/B", "Recorder", "unknown field \"speed\""}},
+        BadFileCase{"WrongValueType", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "7"}]}]})",
+                    {"/A", "Recorder.counter", "expected an integer, got a string"}},
+        BadFileCase{"BrokenReference",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "/A/Missing"}]}]})",
+                    {"/A", "Recorder.other", "\"/A/Missing\" names no object"}},
+        BadFileCase{"ReferenceOfWrongKind",
+                    R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "/B"}]}, {"name": "B"}]})",
+                    {"Recorder.peer", "object /B has no Recorder component"}},
+        BadFileCase{"MissingPrefab", R"({"objects": [{"prefab": "ghost", "name": "G"}]})", {"prefabs/ghost.json", "cannot be read"}},
+        BadFileCase{"PrefabOutsideTheFolder", R"({"objects": [{"prefab": "../secret", "name": "G"}]})",
+                    {"is not a relative name"}},
+        BadFileCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})", {"/A", "layer"}},
+        BadFileCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown object key \"colour\""}}),
+    [](const ::testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace nf::testing
