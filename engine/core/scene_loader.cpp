@@ -74,7 +74,8 @@ Result<Json> ReadJsonFile(const std::filesystem::path& path) {
     // Parse again to find where it fails; nlohmann reports the byte offset.
     std::string detail = "not valid JSON";
     try {
-      (void)Json::parse(text.str());
+      Json reparsed = Json::parse(text.str());
+      (void)reparsed;
     } catch (const Json::parse_error& error) {
       detail = error.what();
     }

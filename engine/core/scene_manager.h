@@ -52,6 +52,7 @@ class SceneManager {
  private:
   enum class Stage { Requested, Parsed, Built };
   struct Request {
+    Request(int index, std::shared_ptr<AsyncOperation> op) : buildIndex(index), operation(std::move(op)) {}
     int buildIndex;
     std::shared_ptr<AsyncOperation> operation;  // null for a load at once
     Stage stage = Stage::Requested;

@@ -65,6 +65,9 @@ class World {
   SceneManager& sceneManager() { return *sceneManager_; }
   PrefabLibrary& prefabs() { return *prefabs_; }
   const WorldSettings& settings() const { return settings_; }
+  // The run's configuration (assets/config.json or --config): ids, hosts, links.
+  const Json& config() const { return config_; }
+  void SetConfig(Json config) { config_ = std::move(config); }
   // The stored profile; the program opens it before the first frame.
   PlayerPrefs& prefs() const;
   void SetPrefs(PlayerPrefs* prefs) { prefs_ = prefs; }
@@ -191,6 +194,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool listsNeedCompaction_ = false;
   std::optional<std::string> fatalError_;
+  Json config_ = Json::object();
 };
 
 // ---- templates ----

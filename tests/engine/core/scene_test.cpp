@@ -178,6 +178,7 @@ struct BadFileCase {
   const char* name;
   const char* json;
   std::vector<std::string> fragments;
+  friend void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class BadSceneFiles : public Scenes, public ::testing::WithParamInterface<BadFileCase> {};

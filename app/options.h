@@ -1,0 +1,32 @@
+// The command line of `nightfort`: what a run does (window or headless, how many
+// frames, where it starts) and where it keeps its files. Parsing is pure, so the
+// tests check every refusal; the program prints the message and the usage, exit 2.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/status.h"
+
+namespace nf {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::optional<int> frames;     // stop after this many frames
+  std::optional<int> scene;      // start at this build index instead of the splash
+  std::optional<int> level;      // the selected mission, 1-based
+  uint64_t seed = 0;
+  double fixedFrameSeconds = 1.0 / 60.0;  // frame time of headless runs
+  std::optional<std::filesystem::path> profile;
+  std::optional<std::filesystem::path> config;
+  std::optional<std::filesystem::path> logFile;
+  bool reportJson = false;
+};
+
+Result<Options> ParseOptions(const std::vector<std::string>& arguments);
+std::string UsageText();
+
+}  // namespace nf

@@ -1,0 +1,525 @@
+#include "engine/prefs/player_prefs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace nf {
+
+static_assert(sizeof(int) == sizeof(int32_t), "profile ints are 32-bit");
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT NULL);";
+
+// Files SQLite keeps beside the database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+
+// How long a commit waits for another process that holds the write lock. Short, because
+// the wait blocks a frame; a failed commit is retried at the next one.
+constexpr int kBusyTimeoutMs = 250;
+
+// A move-aside name already in use gets a counter; past this many the move gives up.
+constexpr int kMaxMoveAsideAttempts = 1000;
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+// SQLite's message for the last failure on this connection.
+std::string SqliteMessage(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Errors that say the bytes are not a usable database, as opposed to the system failing.
+bool IsForeignFileError(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// One statement run to completion for inspection and set-up; finalized on scope exit.
+class Query {
+ public:
+  Query(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Query() { sqlite3_finalize(stmt_); }
+  Query(const Query&) = delete;  // owns the statement
+  Query& operator=(const Query&) = delete;
+
+  // True while a row is available; afterwards code() tells SQLITE_DONE from a failure.
+  bool Next() {
+    if (code_ != SQLITE_OK && code_ != SQLITE_ROW) return false;
+    code_ = sqlite3_step(stmt_);
+    return code_ == SQLITE_ROW;
+  }
+  bool Done() const { return code_ == SQLITE_DONE; }
+  int code() const { return code_; }
+  sqlite3_stmt* stmt() const { return stmt_; }
+  int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int bytes = sqlite3_column_bytes(stmt_, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_ = SQLITE_OK;
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// "20250314T093000Z": the current UTC time, for the names of moved-aside files.
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
+  return std::string(text.data(), length);
+}
+
+// Renames the file and its companions to one free timestamped name beside it.
+Result<fs::path> MoveAside(const fs::path& path) {
+  const std::string stamp = UtcStamp();
+  std::optional<fs::path> target;
+  for (int attempt = 0; attempt < kMaxMoveAsideAttempts && !target; ++attempt) {
+    fs::path candidate = WithSuffix(path, "." + stamp + (attempt > 0 ? "-" + std::to_string(attempt) : ""));
+    std::error_code ec;
+    bool taken = fs::exists(fs::symlink_status(candidate, ec));
+    for (const char* suffix : kCompanionSuffixes) {
+      taken = taken || fs::exists(fs::symlink_status(WithSuffix(candidate, suffix), ec));
+    }
+    if (!taken) target = std::move(candidate);
+  }
+  if (!target) {
+    return Result<fs::path>::Error("cannot move the profile " + path.string() +
+                                   " aside: every name " + path.string() + "." + stamp +
+                                   "[-N] is taken; remove old copies");
+  }
+  std::error_code ec;
+  fs::rename(path, *target, ec);
+  if (ec) {
+    return Result<fs::path>::Error("cannot move the profile " + path.string() + " aside to " +
+                                   target->string() + ": " + ec.message());
+  }
+  for (const char* suffix : kCompanionSuffixes) {
+    const fs::path companion = WithSuffix(path, suffix);
+    if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+    fs::rename(companion, WithSuffix(*target, suffix), ec);
+    if (ec) {
+      return Result<fs::path>::Error("cannot move " + companion.string() + " aside to " +
+                                     WithSuffix(*target, suffix).string() + ": " + ec.message());
+    }
+  }
+  return *target;
+}
+
+}  // namespace
+
+// One open SQLite connection to the profile file and its prepared statements.
+struct PlayerPrefs::Connection {
+  // What the bytes at the path turned out to be.
+  enum class Verdict { Empty, Profile, Foreign };
+
+  ~Connection() {
+    for (sqlite3_stmt* stmt : {begin, commit, rollback, upsert, remove, removeAll}) {
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+  }
+
+  // Opens the profile file, creating the directory and file as needed. Rows of an existing
+  // profile are added to *rows; a foreign file is moved aside and replaced by an empty one.
+  static Result<std::unique_ptr<Connection>> Open(const fs::path& path, Log& log, Cache* rows);
+
+  // True when the file at the path is no longer the one this connection has open.
+  bool FileHasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+  }
+
+  // Runs a prepared statement to completion and resets it; SQLite's code.
+  static int Run(sqlite3_stmt* stmt) {
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return code == SQLITE_ROW ? SQLITE_DONE : code;
+  }
+
+  int Upsert(const std::string& key, const Value& value) const {
+    sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    switch (value.index()) {
+      case 0:
+        sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, std::get<0>(value));
+        break;
+      case 1:
+        sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(std::get<1>(value)));
+        break;
+      default: {
+        const std::string& text = std::get<2>(value);
+        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+      }
+    }
+    return Run(upsert);
+  }
+
+  int Remove(const std::string& key) const {
+    sqlite3_bind_text64(remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    return Run(remove);
+  }
+
+  // The connection and the statements a commit runs, prepared once by Configure.
+  sqlite3* db = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+
+ private:
+  static Result<std::unique_ptr<Connection>> Connect(const fs::path& path);
+  Result<Verdict> Inspect(const fs::path& path, Cache* rows, std::string* reason);
+  Status Configure(const fs::path& path, Verdict verdict);
+};
+
+Result<std::unique_ptr<PlayerPrefs::Connection>> PlayerPrefs::Connection::Connect(const fs::path& path) {
+  auto connection = std::make_unique<Connection>();
+  const int code = sqlite3_open_v2(path.c_str(), &connection->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    return Result<std::unique_ptr<Connection>>::Error("cannot open the profile " + path.string() +
+                                                      ": " + SqliteMessage(connection->db));
+  }
+  if (sqlite3_db_readonly(connection->db, "main") == 1) {
+    return Result<std::unique_ptr<Connection>>::Error(
+        "cannot open the profile " + path.string() + " for writing; check its permissions");
+  }
+  sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
+  // Until the file is known to be a profile, closing must not fold a write-ahead log into
+  // it: a foreign file is moved aside with its bytes as they were.
+  sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return connection;
+}
+
+Result<PlayerPrefs::Connection::Verdict> PlayerPrefs::Connection::Inspect(const fs::path& path, Cache* rows,
+                                                                          std::string* reason) {
+  auto failed = [&](const Query& query) -> Result<Verdict> {
+    if (IsForeignFileError(query.code())) {
+      *reason = SqliteMessage(db);
+      return Verdict::Foreign;
+    }
+    return Result<Verdict>::Error("cannot read the profile " + path.string() + ": " + SqliteMessage(db));
+  };
+  auto foreign = [&](std::string why) -> Result<Verdict> {
+    *reason = std::move(why);
+    return Verdict::Foreign;
+  };
+
+  Query objects(db, "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs'), 0) FROM sqlite_master");
+  if (!objects.Next()) return failed(objects);
+  if (objects.Int(0) == 0) return Verdict::Empty;
+  if (objects.Int(1) == 0) return foreign("it has no prefs table");
+
+  Query check(db, "PRAGMA quick_check");
+  if (!check.Next()) return failed(check);
+  if (check.Text(0) != "ok") return foreign("its integrity check failed: " + check.Text(0));
+
+  struct Column {
+    const char* name;
+    const char* declaredType;
+    int64_t notNull;
+    int64_t primaryKey;
+  };
+  constexpr std::array<Column, 3> kColumns = {{{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 1, 0}}};
+  Query columns(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+  std::size_t count = 0;
+  while (columns.Next()) {
+    const bool fits = count < kColumns.size() && columns.Text(0) == kColumns[count].name &&
+                      EqualsIgnoringCase(columns.Text(1), kColumns[count].declaredType) &&
+                      columns.Int(2) == kColumns[count].notNull && columns.Int(3) == kColumns[count].primaryKey;
+    if (!fits) break;
+    ++count;
+  }
+  if (!columns.Done() && columns.code() != SQLITE_ROW) return failed(columns);
+  if (columns.code() == SQLITE_ROW || count != kColumns.size()) {
+    return foreign("its prefs table is not (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)");
+  }
+
+  Query all(db, "SELECT key, type, value FROM prefs");
+  while (all.Next()) {
+    sqlite3_stmt* row = all.stmt();
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return foreign("a key is not text");
+    std::string key = all.Text(0);
+    const std::string type = all.Text(1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+      const int64_t value = sqlite3_column_int64(row, 2);
+      if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        return foreign("the int under key '" + key + "' is outside 32 bits");
+      }
+      rows->insert_or_assign(std::move(key), Value(std::in_place_index<0>, static_cast<int32_t>(value)));
+    } else if (type == "float" && storage == SQLITE_FLOAT) {
+      const double value = sqlite3_column_double(row, 2);
+      if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) {
+        return foreign("the float under key '" + key + "' is outside the 32-bit range");
+      }
+      rows->insert_or_assign(std::move(key), Value(std::in_place_index<1>, static_cast<float>(value)));
+    } else if (type == "string" && storage == SQLITE_TEXT) {
+      rows->insert_or_assign(std::move(key), Value(std::in_place_index<2>, all.Text(2)));
+    } else {
+      return foreign("the value under key '" + key + "' does not fit its type '" + type + "'");
+    }
+  }
+  if (!all.Done()) return failed(all);
+  return Verdict::Profile;
+}
+
+Status PlayerPrefs::Connection::Configure(const fs::path& path, Verdict verdict) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  auto failure = [&](std::string_view what) {
+    return Status::Error("cannot " + std::string(what) + " the profile " + path.string() + ": " + SqliteMessage(db));
+  };
+  Query journal(db, "PRAGMA journal_mode=WAL");
+  if (!journal.Next()) return failure("set the journal mode of");
+  if (!EqualsIgnoringCase(journal.Text(0), "wal")) {
+    return Status::Error("the profile " + path.string() + " cannot use a write-ahead log (journal mode stays '" +
+                         journal.Text(0) + "'); keep it on a local file system");
+  }
+  if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failure("set synchronous writes for");
+  }
+  if (verdict == Verdict::Empty && sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failure("create the prefs table in");
+  }
+  const std::array<std::pair<sqlite3_stmt**, const char*>, 6> statements = {{
+      {&begin, "BEGIN IMMEDIATE"},
+      {&commit, "COMMIT"},
+      {&rollback, "ROLLBACK"},
+      {&upsert,
+       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&remove, "DELETE FROM prefs WHERE key = ?1"},
+      {&removeAll, "DELETE FROM prefs"},
+  }};
+  for (const auto& [stmt, sql] : statements) {
+    if (sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) != SQLITE_OK) return failure("prepare statements for");
+  }
+  return Status::Ok();
+}
+
+Result<std::unique_ptr<PlayerPrefs::Connection>> PlayerPrefs::Connection::Open(const fs::path& path, Log& log,
+                                                                               Cache* rows) {
+  using Opened = Result<std::unique_ptr<Connection>>;
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+      return Opened::Error("cannot create the profile directory " + path.parent_path().string() + ": " +
+                           ec.message());
+    }
+  }
+  Opened connection = Connect(path);
+  if (!connection) return connection;
+  std::string reason;
+  Cache loaded;
+  Result<Verdict> verdict = (*connection)->Inspect(path, &loaded, &reason);
+  if (!verdict) return verdict.status();
+  if (*verdict == Verdict::Foreign) {
+    connection->reset();
+    Result<fs::path> moved = MoveAside(path);
+    if (!moved) return moved.status();
+    log.Error("the profile " + path.string() + " is not a profile (" + reason + "); moved it to " +
+              moved->string() + " and started from defaults");
+    connection = Connect(path);
+    if (!connection) return connection;
+    verdict = Verdict::Empty;
+  }
+  Status configured = (*connection)->Configure(path, *verdict);
+  if (!configured) return configured;
+  if (rows != nullptr) rows->merge(loaded);
+  return connection;
+}
+
+PlayerPrefs::PlayerPrefs(std::filesystem::path path, Log& log) : path_(std::move(path)), log_(log) {}
+
+PlayerPrefs::~PlayerPrefs() = default;
+
+std::filesystem::path PlayerPrefs::DefaultPath() {
+  // The XDG rule: a relative XDG_DATA_HOME is ignored. Without HOME the working directory stands in.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
+    base = dataHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = (home != nullptr && *home != '\0' ? fs::path(home) : fs::path()) / ".local" / "share";
+  }
+  return base / "nightfort" / "profile.sqlite3";
+}
+
+Result<std::unique_ptr<PlayerPrefs>> PlayerPrefs::Open(const std::filesystem::path& path, Log& log) {
+  std::unique_ptr<PlayerPrefs> prefs(new PlayerPrefs(path, log));
+  Result<std::unique_ptr<Connection>> connection = Connection::Open(path, log, &prefs->cache_);
+  if (!connection) return connection.status();
+  prefs->connection_ = std::move(*connection);
+  return prefs;
+}
+
+const PlayerPrefs::Value* PlayerPrefs::Find(std::string_view key) const {
+  const auto it = cache_.find(key);
+  return it != cache_.end() ? &it->second : nullptr;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
+  const Value* value = Find(key);
+  const int32_t* stored = value != nullptr ? std::get_if<0>(value) : nullptr;
+  return stored != nullptr ? *stored : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
+  const Value* value = Find(key);
+  const float* stored = value != nullptr ? std::get_if<1>(value) : nullptr;
+  return stored != nullptr ? *stored : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
+  const Value* value = Find(key);
+  const std::string* stored = value != nullptr ? std::get_if<2>(value) : nullptr;
+  return stored != nullptr ? *stored : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, Value(std::in_place_index<0>, value)); }
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    log_.Error("refused to store NaN under the profile key '" + std::string(key) + "' in " + path_.string() +
+               ": SQLite stores no NaN; the key keeps its value");
+    return;
+  }
+  Store(key, Value(std::in_place_index<1>, value));
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  Store(key, Value(std::in_place_index<2>, std::string(value)));
+}
+
+void PlayerPrefs::Store(std::string_view key, Value value) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    it = cache_.emplace(std::string(key), std::move(value)).first;
+  } else {
+    // Floats compare by bit pattern, so -0.0 replaces 0.0.
+    const bool same = it->second.index() == value.index() &&
+                      (value.index() == 1 ? std::bit_cast<uint32_t>(std::get<1>(it->second)) ==
+                                                std::bit_cast<uint32_t>(std::get<1>(value))
+                                          : it->second == value);
+    if (same) return;
+    it->second = std::move(value);
+  }
+  if (!pending_.contains(key)) pending_.emplace(it->first);
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  const auto it = cache_.find(key);
+  if (it == cache_.end()) return;
+  if (!pending_.contains(key)) pending_.emplace(it->first);
+  cache_.erase(it);
+}
+
+bool PlayerPrefs::HasPendingChanges() const { return !pending_.empty() || rewriteAll_; }
+
+const std::filesystem::path& PlayerPrefs::path() const { return path_; }
+
+Status PlayerPrefs::Commit() {
+  if (!HasPendingChanges()) return Status::Ok();
+  if (connection_ == nullptr || connection_->FileHasMoved()) {
+    Status reconnected = Reconnect();
+    if (!reconnected) {
+      Status failed = Status::Error("cannot write the profile " + path_.string() +
+                                    ": it is no longer the file opened, and reopening it failed: " +
+                                    reconnected.message());
+      ReportCommitFailure(failed.message());
+      return failed;
+    }
+  }
+  Status written = WriteTransaction();
+  if (!written) {
+    ReportCommitFailure(written.message());
+    return written;
+  }
+  pending_.clear();
+  rewriteAll_ = false;
+  if (!lastFailure_.empty()) {
+    log_.Info("the profile " + path_.string() + " is written again");
+    lastFailure_.clear();
+  }
+  return Status::Ok();
+}
+
+Status PlayerPrefs::Reconnect() {
+  // Closed first. A connection to a moved file does not fold its write-ahead log into it,
+  // and SQLite discards a log or journal left beside a new, empty file.
+  connection_.reset();
+  rewriteAll_ = true;
+  Result<std::unique_ptr<Connection>> connection = Connection::Open(path_, log_, nullptr);
+  if (!connection) return connection.status();
+  connection_ = std::move(*connection);
+  return Status::Ok();
+}
+
+Status PlayerPrefs::WriteTransaction() {
+  const Connection& connection = *connection_;
+  int code = Connection::Run(connection.begin);
+  if (code == SQLITE_DONE && rewriteAll_) {
+    code = Connection::Run(connection.removeAll);
+    for (auto it = cache_.begin(); it != cache_.end() && code == SQLITE_DONE; ++it) {
+      code = connection.Upsert(it->first, it->second);
+    }
+  } else if (code == SQLITE_DONE) {
+    for (auto it = pending_.begin(); it != pending_.end() && code == SQLITE_DONE; ++it) {
+      const auto entry = cache_.find(*it);
+      code = entry != cache_.end() ? connection.Upsert(entry->first, entry->second) : connection.Remove(*it);
+    }
+  }
+  if (code == SQLITE_DONE) code = Connection::Run(connection.commit);
+  if (code == SQLITE_DONE) return Status::Ok();
+  const std::string message = "cannot write the profile " + path_.string() + ": " + SqliteMessage(connection.db);
+  if (sqlite3_get_autocommit(connection.db) == 0) Connection::Run(connection.rollback);
+  return Status::Error(message);
+}
+
+void PlayerPrefs::ReportCommitFailure(const std::string& message) {
+  if (message == lastFailure_) return;
+  log_.Error(message);
+  lastFailure_ = message;
+}
+
+}  // namespace nf

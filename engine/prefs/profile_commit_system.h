@@ -1,0 +1,23 @@
+// ProfileCommitSystem: commits the stored profile at the end of every frame and before
+// a scene change, so that the keys one frame wrote (a purchase's cash, owned flag and
+// total) reach the disk together or not at all.
+#pragma once
+
+#include "engine/core/frame_system.h"
+
+namespace nf {
+
+class PlayerPrefs;
+
+class ProfileCommitSystem final : public FrameSystem {
+ public:
+  explicit ProfileCommitSystem(PlayerPrefs& prefs) : prefs_(prefs) {}
+  void EndFrame(World&) override { Commit(); }
+  void BeforeSceneChange(World&) override { Commit(); }
+
+ private:
+  void Commit();
+  PlayerPrefs& prefs_;
+};
+
+}  // namespace nf

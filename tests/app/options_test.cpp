@@ -1,0 +1,61 @@
+// The command line: what each option sets, and the refusals that end a run with the
+// usage and exit code 2.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace nf {
+namespace {
+
+TEST(Options, EveryOptionSetsItsField) {
+  Result<Options> parsed = ParseOptions({"--headless", "--frames", "120", "--scene", "4", "--level", "2", "--seed",
+                                         "7", "--fixed-dt", "0.02", "--profile", "/tmp/p.db", "--config", "c.json",
+                                         "--log", "run.log", "--report", "json"});
+  ASSERT_TRUE(parsed) << parsed.message();
+  EXPECT_TRUE(parsed->headless);
+  EXPECT_EQ(parsed->frames, 120);
+  EXPECT_EQ(parsed->scene, 4);
+  EXPECT_EQ(parsed->level, 2);
+  EXPECT_EQ(parsed->seed, 7u);
+  EXPECT_DOUBLE_EQ(parsed->fixedFrameSeconds, 0.02);
+  EXPECT_EQ(parsed->profile, std::filesystem::path("/tmp/p.db"));
+  EXPECT_EQ(parsed->config, std::filesystem::path("c.json"));
+  EXPECT_EQ(parsed->logFile, std::filesystem::path("run.log"));
+  EXPECT_TRUE(parsed->reportJson);
+
+  Result<Options> defaults = ParseOptions({});
+  ASSERT_TRUE(defaults);
+  EXPECT_FALSE(defaults->headless);
+  EXPECT_FALSE(defaults->frames);
+  EXPECT_DOUBLE_EQ(defaults->fixedFrameSeconds, 1.0 / 60.0);
+}
+
+struct Refusal {
+  std::vector<std::string> arguments;
+  std::string fragment;
+};
+
+class RefusedOptions : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedOptions, SayWhatWasWrong) {
+  Result<Options> parsed = ParseOptions(GetParam().arguments);
+  ASSERT_FALSE(parsed);
+  EXPECT_NE(parsed.message().find(GetParam().fragment), std::string::npos) << parsed.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOptions,
+    ::testing::Values(Refusal{{"--frame", "3"}, "unknown option \"--frame\""},
+                      Refusal{{"--frames"}, "--frames needs a value"},
+                      Refusal{{"--frames", "ten"}, "--frames expects an integer"},
+                      Refusal{{"--frames", "0"}, "--frames expects an integer from 1"},
+                      Refusal{{"--frames", "12x"}, "got \"12x\""},
+                      Refusal{{"--level", "-1"}, "--level expects an integer from 1"},
+                      Refusal{{"--seed", "99999999999999999999"}, "--seed expects an integer"},
+                      Refusal{{"--fixed-dt", "0"}, "--fixed-dt expects seconds above 0"},
+                      Refusal{{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},
+                      Refusal{{"--report", "xml"}, "--report supports only \"json\""},
+                      Refusal{{"--profile", ""}, "--profile needs a path"}));
+
+}  // namespace
+}  // namespace nf

@@ -1,0 +1,117 @@
+// The binary, run headless as a user or CI would: the report, the exit codes of bad
+// options and bad data, and the stored profile's location.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/test_world.h"
+
+namespace nf::testing {
+namespace {
+
+struct BinaryRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs `binary` with `arguments` (already quoted for the shell), capturing both streams.
+BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch) {
+  std::string errFile = (scratch.path() / "stderr.txt").string();
+  std::string command = "'" + binary + "' " + arguments + " 2>'" + errFile + "'";
+  BinaryRun run{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  FILE* err = fopen(errFile.c_str(), "r");
+  if (err) {
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
+    fclose(err);
+  }
+  return run;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  std::string profileOption() const { return "--profile '" + (scratch.path() / "profile.sqlite3").string() + "'"; }
+  BinaryRun Nightfort(const std::string& arguments) { return RunBinary(NIGHTFORT_BINARY, arguments, scratch); }
+  TempDirectory scratch;
+};
+
+TEST_F(Program, AHeadlessRunPrintsOneJsonReportAtExit) {
+  BinaryRun run = Nightfort("--headless --frames 120 --report json " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["scene"], 0);
+  EXPECT_EQ(report["frames"], 120);
+  EXPECT_EQ(report["timeScale"], 1.0);
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "profile.sqlite3"));
+}
+
+TEST_F(Program, SceneAndLevelOptionsChooseWhereTheRunStarts) {
+  BinaryRun run = Nightfort("--headless --frames 3 --scene 4 --level 2 --report json " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["scene"], 4);
+  EXPECT_EQ(report["level"], 2);
+}
+
+TEST_F(Program, BadOptionsPrintTheProblemAndTheUsageWithExitCode2) {
+  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what"}) {
+    BinaryRun run = Nightfort(std::string(arguments) + " " + profileOption());
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_NE(run.err.find("Usage: nightfort"), std::string::npos) << arguments;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST_F(Program, HelpPrintsTheUsage) {
+  BinaryRun run = Nightfort("--help");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--report json"), std::string::npos);
+}
+
+TEST_F(Program, ABrokenSceneFileEndsTheRunWithExitCode3AndNamesTheFile) {
+  // The binary looks for its data next to itself first: give a copy a broken scene.
+  std::filesystem::copy_file(NIGHTFORT_BINARY, scratch.path() / "nightfort");
+  scratch.Write("assets/build.json", R"({"scenes": ["scenes/broken.json"]})");
+  scratch.Write("assets/config.json", R"({"applicationIdentifier": "test.app"})");
+  scratch.Write("assets/scenes/broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  BinaryRun run = RunBinary((scratch.path() / "nightfort").string(), "--headless --frames 5 " + profileOption(), scratch);
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("scenes/broken.json: /A: unknown component type \"Nope\""), std::string::npos) << run.err;
+}
+
+TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithExitCode3) {
+  scratch.Write("config.json", R"({"storeHost": "x"})");
+  BinaryRun badConfig = Nightfort("--headless --frames 1 --config '" + (scratch.path() / "config.json").string() + "' " +
+                            profileOption());
+  EXPECT_EQ(badConfig.exitCode, 3);
+  EXPECT_NE(badConfig.err.find("applicationIdentifier"), std::string::npos) << badConfig.err;
+
+  scratch.Write("file", "not a folder");
+  BinaryRun badProfile = Nightfort("--headless --frames 1 --profile '" + (scratch.path() / "file/profile.sqlite3").string() + "'");
+  EXPECT_EQ(badProfile.exitCode, 3);
+  EXPECT_FALSE(badProfile.err.empty());
+}
+
+TEST_F(Program, TheDefaultProfileLivesUnderXdgDataHome) {
+  BinaryRun run = Nightfort("--headless --frames 2");  // would touch the user's profile: set XDG_DATA_HOME
+  (void)run;
+  std::string home = (scratch.path() / "data").string();
+  BinaryRun isolated = RunBinary("/usr/bin/env", "XDG_DATA_HOME='" + home + "' '" + std::string(NIGHTFORT_BINARY) +
+                                               "' --headless --frames 2",
+                           scratch);
+  EXPECT_EQ(isolated.exitCode, 0) << isolated.err;
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "data/nightfort/profile.sqlite3"));
+}
+
+}  // namespace
+}  // namespace nf::testing
