@@ -1,0 +1,67 @@
+// The program's window and its GL context (GL 3.3 core, or GLES 3.0 where desktop GL is
+// missing), the cursor, and the system's events as plain PlatformEvent structs. The app
+// creates one Window for a windowed run; the renderer draws into its current context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/status.h"
+#include "engine/platform/platform_event.h"
+
+struct SDL_Window;
+
+namespace nf {
+
+struct WindowDesc {
+  std::string title = "Nightfort";  // caption of the window
+  int width = 1280;                 // client area in screen coordinates, > 0
+  int height = 720;                 // client area in screen coordinates, > 0
+  bool vsync = true;                // wait for the display's refresh on Swap
+  bool resizable = true;            // the user may drag the window's size
+  bool fullscreen = false;          // borderless desktop-sized window
+  bool hidden = false;              // never shown (offscreen tests and benchmarks)
+};
+
+// Which kind of GL context the window got.
+enum class GlFlavour { Desktop33, Es30 };
+
+class Window {
+ public:
+  // Opens the window and makes its GL context current. Fails with a message (never a
+  // crash) when there is no display or the driver has neither GL 3.3 core nor GLES 3.0.
+  static Result<std::unique_ptr<Window>> Create(const WindowDesc& desc);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  glm::ivec2 Size() const;          // client area in screen coordinates
+  glm::ivec2 DrawableSize() const;  // client area in pixels (larger on high-density displays)
+  GlFlavour Flavour() const { return flavour_; }
+
+  Status SetVsync(bool on);
+  void Swap();  // shows the frame drawn into the default framebuffer
+
+  // Appends every event that arrived since the last call, in arrival order.
+  void PollEvents(std::vector<PlatformEvent>& out);
+
+  // Locked: the cursor is hidden and held in place, and motion arrives as deltas only.
+  Status SetCursorLocked(bool locked);
+  bool CursorLocked() const;
+  void SetCursorVisible(bool visible);
+  bool CursorVisible() const;
+
+  // Opens a link in the system's browser. Needs no window; fails with SDL's reason.
+  static Status OpenUrl(const std::string& url);
+
+ private:
+  Window(SDL_Window* window, void* context, GlFlavour flavour);
+
+  SDL_Window* window_;
+  void* context_;  // SDL_GLContext
+  GlFlavour flavour_;
+};
+
+}  // namespace nf
