@@ -13,7 +13,8 @@ class FrameSystem {
   virtual void ProcessInput(World&) {}        // phase 2: devices, scripts, the bot
   virtual void FixedStep(World&) {}           // phase 3: after every FixedUpdate of a step
   virtual void Animate(World&) {}             // phase 7: animation controllers, agents
-  virtual void Render(World&) {}              // phase 9: scene, screen UI, then OnGUI
+  virtual void Render(World&) {}              // phase 9: the scene and the screen UI
+  virtual void AfterGUI(World&) {}            // phase 9: after every OnGUI (draw and present)
   virtual void EndFrame(World&) {}            // phase 10: after removals
   virtual void BeforeSceneChange(World&) {}   // phase 1: before the old scene goes
 };

@@ -34,10 +34,11 @@ PlayerPrefs& World::prefs() const {
   return *prefs_;
 }
 
-void World::SetFatalError(std::string message) {
+void World::SetFatalError(std::string message, int exitCode) {
   if (fatalError_) return;
   log_.Error(message);
   fatalError_ = std::move(message);
+  fatalExitCode_ = exitCode;
 }
 
 // ---- the frame ----
@@ -82,6 +83,7 @@ void World::RunFrame(double realSeconds) {
   // 9. The scene and screen UI, then the immediate-mode GUI.
   for (auto& system : systems_) system->Render(*this);
   ForEachUpdatable([](Component& c) { c.OnGUI(); });
+  for (auto& system : systems_) system->AfterGUI(*this);
 
   // 10. Removals that were asked for; the systems' end of frame (the profile commits).
   ProcessRemovals();

@@ -49,7 +49,9 @@ class World {
   // A failure that ends the run (a scene file that cannot be loaded); once set,
   // frames do nothing.
   const std::optional<std::string>& fatalError() const { return fatalError_; }
-  void SetFatalError(std::string message);
+  // `exitCode` is what the program ends with (3: data that cannot load).
+  void SetFatalError(std::string message, int exitCode = 3);
+  int fatalExitCode() const { return fatalExitCode_; }
   // Window focus gained or lost: OnApplicationFocus on every awake component.
   void SetApplicationFocus(bool focused);
 
@@ -194,6 +196,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool listsNeedCompaction_ = false;
   std::optional<std::string> fatalError_;
+  int fatalExitCode_ = 0;
   Json config_ = Json::object();
 };
 

@@ -44,7 +44,8 @@ void TestWorld::Step(int frames, double frameSeconds) {
 
 void TestWorld::StepSeconds(double seconds, double frameSeconds) {
   double end = world_.time().unscaledTime + seconds - 1e-9;
-  while (world_.time().unscaledTime < end) world_.RunFrame(frameSeconds);
+  // A fatal error stops the clock: stop stepping with it.
+  while (world_.time().unscaledTime < end && !world_.fatalError()) world_.RunFrame(frameSeconds);
 }
 
 Status TestWorld::LoadSceneText(std::string_view json) {
