@@ -40,6 +40,11 @@ std::string UsageText() {
   --config PATH       the configuration file (default assets/config.json)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
+  --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
+                      screenshot PATH, quit (a bad line or click ends the run, exit 4)
+  --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
+  --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
+                      rewarded video is skipped), slow (loads take seconds)
   --help              show this text
 )";
 }
@@ -90,12 +95,21 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       Result<double> seconds = ParseSeconds(option, *text);
       if (!seconds) return seconds.status();
       options.fixedFrameSeconds = *seconds;
-    } else if (option == "--profile" || option == "--config" || option == "--log") {
+    } else if (option == "--ads") {
+      Result<std::string> mode = value();
+      if (!mode) return mode.status();
+      Result<AdsMode> parsed = ParseAdsMode(*mode);
+      if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
+      options.ads = *parsed;
+    } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
+               option == "--analytics") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
       if (option == "--config") options.config = *p;
       if (option == "--log") options.logFile = *p;
+      if (option == "--script") options.script = *p;
+      if (option == "--analytics") options.analytics = *p;
     } else if (option == "--report") {
       Result<std::string> format = value();
       if (!format) return format.status();

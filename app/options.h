@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/status.h"
+#include "services/ads/ads_mode.h"
 
 namespace nf {
 
@@ -24,6 +25,9 @@ struct Options {
   std::optional<std::filesystem::path> config;
   std::optional<std::filesystem::path> logFile;
   bool reportJson = false;
+  std::optional<std::filesystem::path> script;  // timed UI actions to play
+  std::optional<std::filesystem::path> analytics;
+  AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

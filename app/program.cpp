@@ -10,7 +10,13 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/window.h"
+#include "engine/script/script_player.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
+#include "services/ads/local_ad_networks.h"
+#include "services/analytics/file_analytics_sink.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/profile_commit_system.h"
 #include "state/game_constants_local.h"
@@ -44,7 +50,9 @@ void RunHeadless(World& world, const Options& options) {
   }
 }
 
-void RunInWindow(World& world, Window& window, const Options& options) {
+// The window's events go to the input system, which applies them at the input phase;
+// the cursor follows what the game asked of it.
+void RunInWindow(World& world, Window& window, Input& input, const Options& options) {
   using Clock = std::chrono::steady_clock;
   std::vector<PlatformEvent> events;
   Clock::time_point last = Clock::now();
@@ -52,11 +60,11 @@ void RunInWindow(World& world, Window& window, const Options& options) {
     if (options.frames && world.time().frameCount >= *options.frames) break;
     events.clear();
     window.PollEvents(events);
-    for (const PlatformEvent& event : events) {
-      if (event.type == PlatformEventType::Quit) world.application().Quit();
-      if (event.type == PlatformEventType::FocusGained) world.SetApplicationFocus(true);
-      if (event.type == PlatformEventType::FocusLost) world.SetApplicationFocus(false);
-    }
+    for (PlatformEvent& event : events) input.Queue(std::move(event));
+    input.screenSize = Vector2(window.DrawableSize());
+    bool locked = input.cursorLockState == CursorLockMode::Locked;
+    if (window.CursorLocked() != locked) (void)window.SetCursorLocked(locked);
+    if (window.CursorVisible() != input.cursorVisible) window.SetCursorVisible(input.cursorVisible);
     Clock::time_point now = Clock::now();
     world.RunFrame(std::chrono::duration<double>(now - last).count());
     last = now;
@@ -116,6 +124,38 @@ int RunProgram(const Options& options) {
     if (Status opened = Window::OpenUrl(url); !opened) log.Error(opened.message());
   });
   world.SetPrefs(prefs->get());
+
+  // The engine systems, in the order the frame calls them within each phase.
+  auto input = std::make_unique<Input>();
+  auto ui = std::make_unique<UISystem>(*input);
+  if (options.script) {
+    Result<std::unique_ptr<ScriptPlayer>> script = ScriptPlayer::Load(*options.script, *input, *ui);
+    if (!script) {
+      log.Error(script.message());
+      return kExitBadScript;
+    }
+    world.AddSystem(std::move(*script));
+  }
+  Input& inputSystem = world.AddSystem(std::move(input));
+  UISystem& uiSystem = world.AddSystem(std::move(ui));
+  world.AddSystem(std::make_unique<GuiSystem>(inputSystem, uiSystem.font()));
+
+  // Platform services: the local ad networks (a worker thread on the wall clock in a
+  // window; counted frames headless, so a run repeats) and the analytics file.
+  LocalAdNetworksOptions adOptions{options.ads, !options.headless, true, options.fixedFrameSeconds};
+  Result<std::unique_ptr<LocalAdNetworks>> ads = LocalAdNetworks::Create(world.config(), adOptions);
+  if (!ads) {
+    log.Error(ads.message());
+    return kExitBadData;
+  }
+  world.AddSystem(std::move(*ads));
+  Result<std::unique_ptr<FileAnalyticsSink>> analytics = FileAnalyticsSink::Open(
+      options.analytics.value_or(FileAnalyticsSink::DefaultPath()), FileAnalyticsSink::NewSessionId(), log);
+  if (!analytics) {
+    log.Error(analytics.message());
+    return kExitBadData;
+  }
+  world.AddSystem(std::move(*analytics));
   world.AddSystem(std::make_unique<ProfileCommitSystem>(**prefs));
 
   if (Status listed = world.sceneManager().LoadBuildList(*assets / "build.json"); !listed) {
@@ -133,14 +173,14 @@ int RunProgram(const Options& options) {
   world.sceneManager().LoadScene(firstScene);
 
   if (window) {
-    RunInWindow(world, *window, options);
+    RunInWindow(world, *window, inputSystem, options);
   } else {
     RunHeadless(world, options);
   }
 
   Status committed = (*prefs)->Commit();
   if (options.reportJson) std::cout << BuildRunReport(world).dump() << std::endl;
-  if (world.fatalError()) return kExitBadData;
+  if (world.fatalError()) return world.fatalExitCode();
   return committed ? kExitOk : kExitBadData;
 }
 

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "app/options.h"
+#include "engine/script/script_player.h"
 
 namespace nf {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadOptions = 2;
 inline constexpr int kExitBadData = 3;  // a scene, prefab or config that cannot load; no profile folder
-inline constexpr int kExitBadScript = 4;
+inline constexpr int kExitBadScript = kScriptErrorExitCode;  // a script line that does not parse or click
 
 int RunProgram(const Options& options);
 

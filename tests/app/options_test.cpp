@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--fixed-dt", "0"}, "--fixed-dt expects seconds above 0"},
                       Refusal{{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},
                       Refusal{{"--report", "xml"}, "--report supports only \"json\""},
-                      Refusal{{"--profile", ""}, "--profile needs a path"}));
+                      Refusal{{"--profile", ""}, "--profile needs a path"},
+                      Refusal{{"--ads", "sometimes"}, "--ads:"}));
 
 }  // namespace
 }  // namespace nf

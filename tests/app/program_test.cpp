@@ -40,7 +40,11 @@ BinaryRun RunBinary(const std::string& binary, const std::string& arguments, con
 
 class Program : public ::testing::Test {
  protected:
-  std::string profileOption() const { return "--profile '" + (scratch.path() / "profile.sqlite3").string() + "'"; }
+  // Keeps the run's stored files in the scratch folder.
+  std::string profileOption() const {
+    return "--profile '" + (scratch.path() / "profile.sqlite3").string() + "' --analytics '" +
+           (scratch.path() / "analytics.jsonl").string() + "'";
+  }
   BinaryRun Nightfort(const std::string& arguments) { return RunBinary(NIGHTFORT_BINARY, arguments, scratch); }
   TempDirectory scratch;
 };
@@ -64,12 +68,25 @@ TEST_F(Program, SceneAndLevelOptionsChooseWhereTheRunStarts) {
 }
 
 TEST_F(Program, BadOptionsPrintTheProblemAndTheUsageWithExitCode2) {
-  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what"}) {
+  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what", "--ads sometimes"}) {
     BinaryRun run = Nightfort(std::string(arguments) + " " + profileOption());
     EXPECT_EQ(run.exitCode, 2) << arguments;
     EXPECT_NE(run.err.find("Usage: nightfort"), std::string::npos) << arguments;
     EXPECT_TRUE(run.out.empty());
   }
+}
+
+TEST_F(Program, AScriptPlaysItsActionsAndABadLineEndsTheRunWithExitCode4) {
+  scratch.Write("quit.txt", "wait 0.5\nquit\n");
+  BinaryRun quits = Nightfort("--headless --frames 600 --report json --script '" + (scratch.path() / "quit.txt").string() +
+                              "' " + profileOption());
+  ASSERT_EQ(quits.exitCode, 0) << quits.err;
+  EXPECT_LT(nlohmann::json::parse(quits.out)["frames"].get<int>(), 40) << "quit ended the run after half a second";
+
+  scratch.Write("bad.txt", "wait 0.1\nfly away\n");
+  BinaryRun bad = Nightfort("--headless --frames 10 --script '" + (scratch.path() / "bad.txt").string() + "' " + profileOption());
+  EXPECT_EQ(bad.exitCode, 4);
+  EXPECT_NE(bad.err.find("bad.txt:2: unknown action \"fly\""), std::string::npos) << bad.err;
 }
 
 TEST_F(Program, HelpPrintsTheUsage) {
@@ -97,7 +114,8 @@ TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithEx
   EXPECT_NE(badConfig.err.find("applicationIdentifier"), std::string::npos) << badConfig.err;
 
   scratch.Write("file", "not a folder");
-  BinaryRun badProfile = Nightfort("--headless --frames 1 --profile '" + (scratch.path() / "file/profile.sqlite3").string() + "'");
+  BinaryRun badProfile = Nightfort("--headless --frames 1 --profile '" + (scratch.path() / "file/profile.sqlite3").string() +
+                                   "' --analytics '" + (scratch.path() / "analytics.jsonl").string() + "'");
   EXPECT_EQ(badProfile.exitCode, 3);
   EXPECT_FALSE(badProfile.err.empty());
 }

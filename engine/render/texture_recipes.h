@@ -1,0 +1,42 @@
+// Textures generated from small recipes in data, so levels read as stone, wood, earth and
+// foliage without shipped art: {"recipe": "noise" | "bricks" | "planks" | "bark" | "fog" |
+// "sky", "size": ..., "seed": ..., colours, ...}. The same recipe and seed give the same
+// pixels in every run (integer hashing, no global random state). Scene and material
+// loading call this; it needs no GL.
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/status.h"
+#include "engine/render/texture.h"
+
+namespace nf {
+
+// Builds the texture a recipe describes (fields and defaults at the end of this header).
+// `where` names the file or object for error messages; an unknown recipe, a field of
+// the wrong type or range, or a field the recipe does not have is an error naming it.
+Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where);
+
+}  // namespace nf
+
+// Recipes and their fields. Colours are [r, g, b] or [r, g, b, a] with values 0–1, or
+// "#rrggbb" / "#rrggbbaa". Every recipe takes "size" (pixels per side, 4–2048, default
+// 128; 256 for "sky") and "seed" (any integer, default 1).
+//
+//   noise   tileable fractal value noise between "color" (dark) and "color2" (light);
+//           "scale" noise cells across (1–64, 8), "octaves" (1–8, 4). Earth, stone,
+//           moss, foliage.
+//   bricks  staggered courses: "color", "color2" (per-brick variation), "mortar",
+//           "rows" (1–64, 8), "columns" (1–64, 4), "mortarWidth" (fraction of a brick's
+//           height, 0–0.5, 0.08), "scale" grain cells (1–64, 16).
+//   planks  horizontal boards with grain: "color" (light), "color2" (dark grain), "gap",
+//           "planks" boards across the height (1–32, 4), "grain" streaks (1–128, 24).
+//   bark    vertical ridges: "color" (ridge), "color2" (furrow), "ridges" (1–64, 10).
+//   fog     a soft round puff fading to transparent at its edge, for fog particles:
+//           "color", "scale" noise cells (1–32, 4). Clamped, not tiled.
+//   sky     a cube map of a gradient sky: "top", "horizon", "bottom", "stars" fraction
+//           of sky pixels that hold a star (0–0.05, 0.002), "starColor", and an optional
+//           moon: "moon" direction [x, y, z] towards it, "moonColor", "moonSize" degrees
+//           across (0.5–30, 4).

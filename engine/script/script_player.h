@@ -1,0 +1,68 @@
+// ScriptPlayer: plays a --script file of timed actions through the same input a player
+// uses, one action a line:
+//
+//   wait SECONDS            real seconds (fixed frames headless), whatever the time scale
+//   click /Path/To/Button   a press and release at the button's centre
+//   key NAME down|up        a key, by its name ("W", "Space", "Escape")
+//   look DX DY              mouse motion in pixels
+//   screenshot PATH         a PNG of the last frame (window runs)
+//   quit                    ends the run
+//
+// Blank lines and lines starting with '#' are skipped. A line that does not parse is
+// refused before the run starts; a click that finds no clickable object when its turn
+// comes ends the run. Both errors name the file and line, exit code 4.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/status.h"
+
+namespace nf {
+
+class Input;
+class UISystem;
+
+struct ScriptAction {
+  enum class Kind { Wait, Click, Key, Look, Screenshot, Quit };
+  Kind kind = Kind::Wait;
+  int line = 0;          // 1-based line in the file
+  double seconds = 0;    // Wait
+  std::string argument;  // Click: path; Key: key name; Screenshot: file
+  bool down = false;     // Key
+  float dx = 0;          // Look
+  float dy = 0;
+};
+
+inline constexpr int kScriptErrorExitCode = 4;
+
+// Parses a script's text; errors read "<label>:<line>: <what is wrong>".
+Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std::string& label);
+
+class ScriptPlayer final : public FrameSystem {
+ public:
+  ScriptPlayer(std::vector<ScriptAction> actions, std::string label, Input& input, UISystem& ui);
+  static Result<std::unique_ptr<ScriptPlayer>> Load(const std::filesystem::path& file, Input& input, UISystem& ui);
+
+  // Plays every action whose time has come (before the input is read, so keys count
+  // in this frame).
+  void ProcessInput(World& world) override;
+  bool finished() const { return next_ >= actions_.size(); }
+  // Takes a screenshot for `screenshot` lines; without one the line is logged and skipped.
+  void SetScreenshotTaker(std::function<Status(const std::filesystem::path&)> taker) { screenshot_ = std::move(taker); }
+
+ private:
+  std::vector<ScriptAction> actions_;
+  std::string label_;
+  Input& input_;
+  UISystem& ui_;
+  size_t next_ = 0;
+  double waitUntil_ = -1;  // unscaled time at which the current wait ends
+  std::function<Status(const std::filesystem::path&)> screenshot_;
+};
+
+}  // namespace nf

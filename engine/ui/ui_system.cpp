@@ -1,0 +1,236 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace nf {
+namespace {
+
+// Turns `point` about `centre` by `degrees` counter-clockwise on a screen whose y grows down.
+Vector2 RotateOnScreen(Vector2 point, Vector2 centre, float degrees) {
+  float radians = glm::radians(degrees);
+  float c = std::cos(radians);
+  float s = std::sin(radians);
+  Vector2 d = point - centre;
+  return centre + Vector2(d.x * c + d.y * s, -d.x * s + d.y * c);
+}
+
+// The control that handles a press on `object`: the nearest among it and its parents.
+Behaviour* ControlOf(GameObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent()) {
+    GameObject& o = t->gameObject();
+    if (auto* button = o.GetComponent<Button>()) return button;
+    if (auto* slider = o.GetComponent<Slider>()) return slider;
+    if (auto* scrollbar = o.GetComponent<Scrollbar>()) return scrollbar;
+  }
+  return nullptr;
+}
+
+FillMethod ToFill(ImageFill fill) {
+  switch (fill) {
+    case ImageFill::None: return FillMethod::None;
+    case ImageFill::Horizontal: return FillMethod::Horizontal;
+    case ImageFill::Vertical: return FillMethod::Vertical;
+    case ImageFill::Radial360: return FillMethod::Radial360;
+  }
+  return FillMethod::None;
+}
+
+TextStyle StyleOf(const Text& text, float pixelsPerUnit) {
+  TextStyle style;
+  style.size = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)), 1, 512);
+  int anchor = static_cast<int>(text.alignment);
+  constexpr TextAlign kColumns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  constexpr TextVerticalAlign kRows[] = {TextVerticalAlign::Top, TextVerticalAlign::Middle, TextVerticalAlign::Bottom};
+  style.align = kColumns[anchor % 3];
+  style.verticalAlign = kRows[std::clamp(anchor / 3, 0, 2)];
+  style.wrap = text.wrap;
+  return style;
+}
+
+}  // namespace
+
+bool UiPlacement::Contains(Vector2 point) const {
+  Vector2 centre(rect.x + pivot.x * rect.width, rect.y + pivot.y * rect.height);
+  Vector2 local = rotation == 0 ? point : RotateOnScreen(point, centre, -rotation);
+  return local.x >= rect.x && local.x <= rect.x + rect.width && local.y >= rect.y && local.y <= rect.y + rect.height;
+}
+
+UISystem::UISystem(Input& input) : input_(input) {
+  if (Result<std::shared_ptr<Font>> loaded = Font::Load(Font::kDefaultPath)) font_ = *loaded;
+}
+
+UISystem::~UISystem() = default;
+
+std::optional<UiPlacement> UISystem::PlacementOf(const GameObject& object) const {
+  if (!object.activeInHierarchy()) return std::nullopt;
+  if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+    UiPlacement root;
+    root.rect = {0, 0, input_.screenSize.x, input_.screenSize.y};
+    root.pixelsPerUnit = canvas->ScaleFactor(input_.screenSize);
+    return root;
+  }
+  const Transform* parent = object.transform().parent();
+  if (!parent) return std::nullopt;
+  std::optional<UiPlacement> outer = PlacementOf(parent->gameObject());
+  if (!outer) return std::nullopt;
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!rt) return UiPlacement{outer->rect, Vector2(0.5f), outer->rotation, outer->pixelsPerUnit};
+
+  const ScreenRect& p = outer->rect;
+  float s = outer->pixelsPerUnit;
+  Vector2 boxMin(p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height);
+  Vector2 boxMax(p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height);
+  Vector2 size = (boxMax - boxMin + rt->sizeDelta * s) * rt->scale;
+  size = glm::max(size, Vector2(0));
+  Vector2 pivotAt = boxMin + (boxMax - boxMin) * rt->pivot + rt->anchoredPosition * s;
+  UiPlacement placement;
+  placement.rect = {pivotAt.x - rt->pivot.x * size.x, pivotAt.y - rt->pivot.y * size.y, size.x, size.y};
+  placement.pivot = rt->pivot;
+  placement.rotation = outer->rotation + rt->rotation;
+  placement.pixelsPerUnit = s * std::max(rt->scale.x, rt->scale.y);
+  return placement;
+}
+
+std::vector<Canvas*> UISystem::CanvasesInOrder(World& world) const {
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    if (!canvas->enabled()) continue;
+    // A canvas inside another canvas draws as part of it.
+    const Transform* parent = canvas->transform().parent();
+    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+    canvases.push_back(canvas);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+Graphic* UISystem::Raycast(World& world, Vector2 point) const {
+  Graphic* topmost = nullptr;
+  auto visit = [&](auto& self, const GameObject& object) -> void {
+    if (!object.activeInHierarchy()) return;
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+      if (!graphic->enabled() || !graphic->raycastTarget) continue;
+      std::optional<UiPlacement> placement = PlacementOf(object);
+      if (placement && placement->Contains(point)) topmost = graphic;
+    }
+    for (int i = 0; i < object.transform().childCount(); ++i) self(self, object.transform().GetChild(i)->gameObject());
+  };
+  for (Canvas* canvas : CanvasesInOrder(world)) visit(visit, canvas->gameObject());
+  return topmost;
+}
+
+void UISystem::Press(World& world, Vector2 point) {
+  pressed_.reset();
+  Graphic* hit = Raycast(world, point);
+  Behaviour* control = hit ? ControlOf(hit->gameObject()) : nullptr;
+  if (!control || !control->isActiveAndEnabled()) return;
+  if (auto* button = dynamic_cast<Button*>(control)) {
+    if (!button->interactable) return;
+    button->pressed_ = true;
+  } else if (auto* slider = dynamic_cast<Slider*>(control); slider && !slider->interactable) {
+    return;
+  } else if (auto* scrollbar = dynamic_cast<Scrollbar*>(control); scrollbar && !scrollbar->interactable) {
+    return;
+  }
+  pressed_ = &control->gameObject();
+  Drag(world, point);
+}
+
+void UISystem::Drag(World&, Vector2 point) {
+  GameObject* object = pressed_.get();
+  if (!object) return;
+  std::optional<UiPlacement> placement = PlacementOf(*object);
+  if (!placement || placement->rect.width <= 0) return;
+  float along = glm::clamp((point.x - placement->rect.x) / placement->rect.width, 0.0f, 1.0f);
+  if (auto* slider = object->GetComponent<Slider>()) slider->SetValue(slider->minValue + along * (slider->maxValue - slider->minValue));
+  if (auto* scrollbar = object->GetComponent<Scrollbar>()) scrollbar->SetValue(along);
+}
+
+void UISystem::Release(World& world, Vector2 point) {
+  GameObject* object = pressed_.get();
+  pressed_.reset();
+  if (!object) return;
+  auto* button = object->GetComponent<Button>();
+  if (!button) return;
+  button->pressed_ = false;
+  Graphic* hit = Raycast(world, point);
+  if (hit && ControlOf(hit->gameObject()) == button && button->interactable && button->isActiveAndEnabled()) {
+    button->Click();
+  }
+}
+
+void UISystem::ProcessInput(World& world) {
+  if (input_.GetMouseButtonDown(MouseButton::Left)) Press(world, input_.mousePosition());
+  if (input_.GetMouseButton(MouseButton::Left) && input_.mouseDelta() != Vector2(0)) Drag(world, input_.mousePosition());
+  if (input_.GetMouseButtonUp(MouseButton::Left)) Release(world, input_.mousePosition());
+  for (const Touch& touch : input_.touches()) {
+    if (touch.phase == TouchPhase::Began) Press(world, touch.position);
+    if (touch.phase == TouchPhase::Moved) Drag(world, touch.position);
+    if (touch.phase == TouchPhase::Ended) Release(world, touch.position);
+  }
+}
+
+Status UISystem::ClickByPath(World& world, std::string_view path) {
+  GameObject* object = world.FindByPath(path);
+  std::string name(path);
+  if (!object) return Status::Error("no object at " + name);
+  auto* button = object->GetComponent<Button>();
+  if (!button) return Status::Error(name + " is not a button");
+  if (!object->activeInHierarchy() || !button->enabled()) return Status::Error("the button " + name + " is not active");
+  if (!button->interactable) return Status::Error("the button " + name + " is not interactable");
+  std::optional<UiPlacement> placement = PlacementOf(*object);
+  if (!placement) return Status::Error("the button " + name + " is not under an active canvas");
+  Vector2 centre(placement->rect.x + placement->rect.width / 2, placement->rect.y + placement->rect.height / 2);
+  Graphic* hit = Raycast(world, centre);
+  Behaviour* control = hit ? ControlOf(hit->gameObject()) : nullptr;
+  if (control != button) {
+    return Status::Error("the button " + name + " is covered by " + (hit ? hit->gameObject().path() : std::string("nothing that takes presses")));
+  }
+  button->Click();
+  return Status::Ok();
+}
+
+void UISystem::DrawTree(const GameObject& object, UiBatch& batch) const {
+  if (!object.activeInHierarchy()) return;
+  std::optional<UiPlacement> placement = PlacementOf(object);
+  if (placement) {
+    for (const auto& component : object.components()) {
+      if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
+        UiQuad quad;
+        quad.rect = placement->rect;
+        quad.color = image->color;
+        if (auto* button = object.GetComponent<Button>()) {
+          quad.color *= !button->interactable ? button->disabledColor : button->isPressed() ? button->pressedColor : button->normalColor;
+        }
+        quad.rotation = placement->rotation;
+        quad.pivot = placement->pivot;
+        quad.fill = ToFill(image->fillMethod);
+        quad.fillAmount = image->fillAmount();
+        quad.fillOrigin = image->fillOrigin;
+        quad.fillClockwise = image->fillClockwise;
+        batch.AddQuad(quad);
+      } else if (auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && font_) {
+        batch.AddText(*font_, UiText{text->text, StyleOf(*text, placement->pixelsPerUnit), text->color, placement->rect});
+      }
+    }
+  }
+  for (int i = 0; i < object.transform().childCount(); ++i) DrawTree(object.transform().GetChild(i)->gameObject(), batch);
+}
+
+void UISystem::BuildBatch(World& world, UiBatch& batch) const {
+  for (Canvas* canvas : CanvasesInOrder(world)) DrawTree(canvas->gameObject(), batch);
+}
+
+}  // namespace nf

@@ -1,0 +1,35 @@
+#include "services/ads/local_ad_networks.h"
+
+#include "services/ads/frame_ad_clock.h"
+#include "services/ads/worker_ad_clock.h"
+
+namespace nf {
+namespace {
+
+std::unique_ptr<LocalAdClock> MakeClock(const LocalAdNetworksOptions& options) {
+  if (options.workerThread) return std::make_unique<WorkerAdClock>();
+  return std::make_unique<FrameAdClock>(options.frameSeconds);
+}
+
+}  // namespace
+
+LocalAdNetworks::LocalAdNetworks(const LocalAdNetworksOptions& options, LocalAdSettings settings)
+    : options_(options),
+      settings_(std::move(settings)),
+      clock_(MakeClock(options_)),
+      screen_(*clock_, settings_, options_.mode, options_.automaticViewer),
+      main_(*clock_, screen_, settings_, options_.mode),
+      video_(*clock_, screen_, settings_, options_.mode) {}
+
+Result<std::unique_ptr<LocalAdNetworks>> LocalAdNetworks::Create(const Json& config,
+                                                                 const LocalAdNetworksOptions& options) {
+  Result<LocalAdSettings> settings = ReadLocalAdSettings(config);
+  if (!settings) return settings.status();
+  return std::make_unique<LocalAdNetworks>(options, std::move(*settings));
+}
+
+LocalAdNetworks::~LocalAdNetworks() { clock_->Stop(); }
+
+void LocalAdNetworks::EndFrame(World&) { clock_->OnFrameEnd(); }
+
+}  // namespace nf

@@ -1,0 +1,237 @@
+// One small fixture frame drawn by the GL renderer and read back. Runs only where a
+// display is available (./test runs the suite under xvfb-run); skipped elsewhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/window.h"
+#include "engine/render/mesh_generators.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_recipes.h"
+
+namespace nf {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+const Color kSky(0.1f, 0.2f, 0.6f, 1);
+const Color kFog(0.5f, 0.5f, 0.5f, 1);
+
+float Luminance(Color c) { return (c.r + c.g + c.b) / 3; }
+
+bool Near(Color a, Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::shared_ptr<Material> MakeMaterial(const char* shader, Color color) {
+  auto m = std::make_shared<Material>("fixture", shader);
+  m->color = color;
+  return m;
+}
+
+class GlFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no display (run under xvfb-run for the GL tests)";
+    }
+    WindowDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.hidden = true;
+    desc.vsync = false;
+    Result<std::unique_ptr<Window>> window = Window::Create(desc);
+    if (!window.ok()) GTEST_SKIP() << window.message();
+    window_ = std::move(*window);
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
+    ASSERT_TRUE(renderer.ok()) << renderer.message();
+    renderer_ = std::move(*renderer);
+    Result<std::shared_ptr<Font>> font = Font::Load(Font::kDefaultPath);
+    ASSERT_TRUE(font.ok()) << font.message();
+    font_ = *font;
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  // Camera at eye height looking along +Z; a lit box ahead, turned to show two faces,
+  // with a light on its left; a far red box in linear fog; a uniform blue sky.
+  RenderFrame Fixture() const {
+    RenderFrame frame;
+    RenderCamera camera;
+    camera.position = {0, 1.5f, 0};
+    camera.farClip = 100;
+    frame.cameras.push_back(camera);
+
+    Result<Texture> sky = GenerateTexture(
+        {{"recipe", "sky"}, {"size", 8}, {"stars", 0}, {"top", {kSky.r, kSky.g, kSky.b}},
+         {"horizon", {kSky.r, kSky.g, kSky.b}}, {"bottom", {kSky.r, kSky.g, kSky.b}}},
+        "fixture sky");
+    EXPECT_TRUE(sky.ok());
+    auto skyMaterial = std::make_shared<Material>("sky", "Skybox/Cubemap");
+    skyMaterial->SetTexture("_Tex", std::make_shared<const Texture>(std::move(*sky)));
+    frame.sky = skyMaterial;
+
+    frame.items.push_back({BuiltinMesh("Cube"), MakeMaterial("Standard", {1, 1, 1, 1}),
+                           TRS({0, 1.5f, 4}, Euler(0, 45, 0), Vector3(1.2f)), 0});
+    frame.items.push_back({BuiltinMesh("Cube"), MakeMaterial("Unlit/Color", {1, 0, 0, 1}),
+                           TRS({10, 1.5f, 35}, IdentityRotation(), Vector3(4)), 0});
+    PointLight torch;
+    torch.position = {-2.5f, 1.5f, 2.5f};
+    torch.color = {1, 0.9f, 0.8f, 1};
+    torch.range = 6;
+    torch.intensity = 2;
+    frame.pointLights.push_back(torch);
+    frame.ambient = {0.05f, 0.05f, 0.05f, 1};
+    frame.fog.mode = FogMode::Linear;
+    frame.fog.color = kFog;
+    frame.fog.start = 10;
+    frame.fog.end = 40;
+    return frame;
+  }
+
+  FrameImage Draw(const RenderFrame& frame) {
+    Status drawn = renderer_->Render(frame, {kWidth, kHeight});
+    EXPECT_TRUE(drawn.ok()) << (drawn.ok() ? "" : drawn.message());
+    return renderer_->ReadPixels();
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<Font> font_;
+};
+
+TEST_F(GlFrame, ShowsTheSkyAtTheTop) {
+  FrameImage image = Draw(Fixture());
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  for (int x = 0; x < kWidth; x += 16) {
+    ASSERT_TRUE(Near(image.Pixel(x, 2), kSky, 0.02f)) << "x " << x << " " << Describe(image.Pixel(x, 2));
+  }
+}
+
+TEST_F(GlFrame, LightsTheBoxBrighterOnTheSideFacingTheLight) {
+  FrameImage image = Draw(Fixture());
+  Color centre = image.Pixel(kWidth / 2, kHeight / 2);
+  Color litSide = image.Pixel(kWidth / 2 - 20, kHeight / 2);
+  Color farSide = image.Pixel(kWidth / 2 + 20, kHeight / 2);
+  EXPECT_FALSE(Near(centre, kSky, 0.05f)) << Describe(centre);
+  EXPECT_GT(Luminance(litSide), Luminance(farSide) + 0.2f) << Describe(litSide) << " vs " << Describe(farSide);
+  // The far side still gets the ambient light, not black.
+  EXPECT_GT(Luminance(farSide), 0.02f);
+}
+
+TEST_F(GlFrame, GreysTheFarBoxWithFog) {
+  FrameImage image = Draw(Fixture());
+  // The red box's front face is 33 m away: (40 - 33) / 30 of its own colour is left.
+  // Its centre (10, 1.5, 35) lands right of the near box, on the horizon.
+  const float focal = (kHeight / 2.0f) / std::tan(glm::radians(30.0f));
+  Color far = image.Pixel(static_cast<int>(kWidth / 2.0f + 10 / 35.0f * focal), kHeight / 2);
+  float keep = (40.0f - 33.0f) / 30.0f;
+  Color expected = kFog * (1 - keep) + Color(1, 0, 0, 1) * keep;
+  EXPECT_TRUE(Near(far, expected, 0.06f)) << Describe(far) << " expected " << Describe(expected);
+}
+
+TEST_F(GlFrame, DrawsAUiLabelWhereItBelongs) {
+  RenderFrame frame = Fixture();
+  UiText label;
+  label.text = "NIGHT";
+  label.style.size = 32;
+  label.color = {1, 1, 1, 1};
+  label.rect = {10, 10, 200, 50};
+  frame.ui.AddText(*font_, label);
+  FrameImage image = Draw(frame);
+  TextLayout layout = font_->Layout(label.text, label.style, label.rect);
+  Vector2 lo(1e9f);
+  Vector2 hi(-1e9f);
+  for (const PlacedGlyph& g : layout.glyphs) {
+    lo = glm::min(lo, g.topLeft);
+    hi = glm::max(hi, g.bottomRight);
+  }
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (Luminance(image.Pixel(x, y)) < 0.8f) continue;
+      bool inLabel = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+      (inLabel ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 150);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlFrame, AFarClipOfOneMetreLeavesOnlyTheSky) {
+  RenderFrame frame = Fixture();
+  frame.cameras[0].farClip = 1;
+  FrameImage image = Draw(frame);
+  int other = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) other += Near(image.Pixel(x, y), kSky, 0.02f) ? 0 : 1;
+  }
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(renderer_->stats().itemsDrawn, 0);
+}
+
+TEST_F(GlFrame, DrawsCamerasInDepthOrderInsideTheirViewports) {
+  RenderFrame frame = Fixture();
+  RenderCamera overlay;
+  overlay.viewport = {0.75f, 0, 0.25f, 0.25f};  // bottom-right corner
+  overlay.clear = CameraClear::SolidColor;
+  overlay.background = {0, 1, 0, 1};
+  overlay.depth = 1;
+  overlay.cullingMask = 0;  // draws nothing but its clear
+  frame.cameras.push_back(overlay);
+  FrameImage image = Draw(frame);
+  EXPECT_TRUE(Near(image.Pixel(kWidth - 5, kHeight - 5), {0, 1, 0, 1}, 0.01f));
+  EXPECT_TRUE(Near(image.Pixel(5, kHeight - 5), kSky, 0.02f) || !Near(image.Pixel(5, kHeight - 5), {0, 1, 0, 1}, 0.1f));
+
+  // Ordered before the main camera, the overlay is painted over by it.
+  frame.cameras.back().depth = -1;
+  image = Draw(frame);
+  EXPECT_FALSE(Near(image.Pixel(kWidth - 5, kHeight - 5), {0, 1, 0, 1}, 0.1f));
+}
+
+TEST_F(GlFrame, AddsAdditiveParticlesOverTheSky) {
+  RenderFrame frame = Fixture();
+  ParticleBatch sparks;
+  sparks.material = MakeMaterial("Particles/Additive", {1, 1, 1, 1});
+  sparks.quads.push_back({{-2, 3.5f, 6}, 1.0f, {0.5f, 0.3f, 0.1f, 1}, 0});
+  frame.particles.push_back(sparks);
+  FrameImage image = Draw(frame);
+  // (-2, 3.5, 6) seen from (0, 1.5, 0): left of centre and above the horizon.
+  const float focal = (kHeight / 2.0f) / std::tan(glm::radians(30.0f));
+  int x = static_cast<int>(kWidth / 2.0f - 2 / 6.0f * focal);
+  int y = static_cast<int>(kHeight / 2.0f - 2 / 6.0f * focal);
+  EXPECT_TRUE(Near(image.Pixel(x, y), kSky + Color(0.5f, 0.3f, 0.1f, 0), 0.03f)) << Describe(image.Pixel(x, y));
+}
+
+TEST_F(GlFrame, WritesTheLastFrameAsAPngTopRowFirst) {
+  RenderFrame frame = Fixture();
+  UiQuad marker;
+  marker.rect = {0, 0, 8, 8};
+  marker.color = {1, 1, 0, 1};
+  frame.ui.AddQuad(marker);
+  FrameImage image = Draw(frame);
+  std::filesystem::path path = std::filesystem::temp_directory_path() / "nightfort_render_test.png";
+  Status written = renderer_->Screenshot(path);
+  ASSERT_TRUE(written.ok()) << written.message();
+  Result<Texture> png = LoadPng(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(png.ok()) << png.message();
+  EXPECT_EQ(png->width(), kWidth);
+  EXPECT_EQ(png->Pixel(2, 2)[0], 255);  // the yellow marker at the top left
+  EXPECT_EQ(png->Pixel(2, 2)[2], 0);
+  EXPECT_EQ(png->Pixel(2, kHeight - 3)[0], std::lround(image.Pixel(2, kHeight - 3).r * 255));
+}
+
+}  // namespace
+}  // namespace nf

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/ui_batch.h"
+
+namespace nf {
+namespace {
+
+// Area covered by the batch's triangles, in square pixels.
+float CoveredArea(const UiBatch& batch) {
+  float area = 0;
+  const auto& v = batch.vertices();
+  const auto& idx = batch.indices();
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    Vector2 a = v[idx[i]].position;
+    Vector2 b = v[idx[i + 1]].position;
+    Vector2 c = v[idx[i + 2]].position;
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  }
+  return area;
+}
+
+Vector2 Min(const UiBatch& batch) {
+  Vector2 m(1e9f);
+  for (const UiVertex& v : batch.vertices()) m = glm::min(m, v.position);
+  return m;
+}
+
+Vector2 Max(const UiBatch& batch) {
+  Vector2 m(-1e9f);
+  for (const UiVertex& v : batch.vertices()) m = glm::max(m, v.position);
+  return m;
+}
+
+TEST(UiBatch, DrawsAPlainQuadOverItsRectWithTheTextureRightWayUp) {
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {10, 20, 100, 50};
+  batch.AddQuad(quad);
+  EXPECT_FLOAT_EQ(CoveredArea(batch), 5000);
+  EXPECT_EQ(Min(batch), Vector2(10, 20));
+  EXPECT_EQ(Max(batch), Vector2(110, 70));
+  for (const UiVertex& v : batch.vertices()) {
+    // The top of the rect shows the top of the texture (v = 1).
+    EXPECT_FLOAT_EQ(v.uv.y, v.position.y == 20 ? 1.0f : 0.0f);
+  }
+}
+
+struct StripCase {
+  FillMethod fill;
+  int origin;
+  Vector2 min;
+  Vector2 max;
+};
+
+class StripFill : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(StripFill, ShowsTheFilledShareFromItsOrigin) {
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {0, 0, 200, 100};
+  quad.fill = GetParam().fill;
+  quad.fillOrigin = GetParam().origin;
+  quad.fillAmount = 0.25f;
+  batch.AddQuad(quad);
+  EXPECT_EQ(Min(batch), GetParam().min);
+  EXPECT_EQ(Max(batch), GetParam().max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StripFill,
+                         ::testing::Values(StripCase{FillMethod::Horizontal, 0, {0, 0}, {50, 100}},
+                                           StripCase{FillMethod::Horizontal, 1, {150, 0}, {200, 100}},
+                                           StripCase{FillMethod::Vertical, 0, {0, 75}, {200, 100}},
+                                           StripCase{FillMethod::Vertical, 1, {0, 0}, {200, 25}}));
+
+struct RadialCase {
+  float amount;
+  float area;  // of a 64 × 64 rect
+};
+
+class RadialFill : public ::testing::TestWithParam<RadialCase> {};
+
+TEST_P(RadialFill, CoversTheSliceOfItsAngle) {
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {0, 0, 64, 64};
+  quad.fill = FillMethod::Radial360;
+  quad.fillAmount = GetParam().amount;
+  batch.AddQuad(quad);
+  EXPECT_NEAR(CoveredArea(batch), GetParam().area, 0.5f);
+}
+
+// Eighths cover eighths of a square; in between, the slice of angle a from the bottom
+// centre reaches the edge at 32 tan(a).
+INSTANTIATE_TEST_SUITE_P(Amounts, RadialFill,
+                         ::testing::Values(RadialCase{0.1f, 0.5f * 32 * 32 * 0.7265425f}, RadialCase{0.125f, 512},
+                                           RadialCase{0.375f, 1536}, RadialCase{0.5f, 2048},
+                                           RadialCase{0.875f, 3584}, RadialCase{1.0f, 4096}));
+
+TEST(UiBatch, RadialFillStartsAtTheBottomAndGrowsClockwise) {
+  // A quarter from the bottom, clockwise on screen, covers the bottom-left quarter.
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {0, 0, 100, 100};
+  quad.fill = FillMethod::Radial360;
+  quad.fillAmount = 0.25f;
+  batch.AddQuad(quad);
+  EXPECT_NEAR(Min(batch).x, 0, 1e-3f);
+  EXPECT_NEAR(Min(batch).y, 50, 1e-3f);
+  EXPECT_NEAR(Max(batch).x, 50, 1e-3f);
+  EXPECT_NEAR(Max(batch).y, 100, 1e-3f);
+  UiBatch counter;
+  quad.fillClockwise = false;
+  counter.AddQuad(quad);
+  EXPECT_NEAR(Min(counter).x, 50, 1e-3f);
+  EXPECT_NEAR(Max(counter).x, 100, 1e-3f);
+}
+
+TEST(UiBatch, EmptyFillDrawsNothing) {
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {0, 0, 10, 10};
+  quad.fill = FillMethod::Radial360;
+  quad.fillAmount = 0;
+  batch.AddQuad(quad);
+  EXPECT_TRUE(batch.empty());
+}
+
+TEST(UiBatch, RotatesCounterClockwiseAboutThePivot) {
+  UiBatch batch;
+  UiQuad quad;
+  quad.rect = {0, 0, 40, 20};
+  quad.rotation = 90;
+  batch.AddQuad(quad);
+  // Turned a quarter about its centre (20, 10): 20 wide and 40 tall.
+  EXPECT_NEAR(Min(batch).x, 10, 1e-3f);
+  EXPECT_NEAR(Max(batch).x, 30, 1e-3f);
+  EXPECT_NEAR(Min(batch).y, -10, 1e-3f);
+  EXPECT_NEAR(Max(batch).y, 30, 1e-3f);
+  // Counter-clockwise on screen: the quad's right edge (its first uv column u = 1) ends up on top.
+  for (const UiVertex& v : batch.vertices()) {
+    if (v.uv.x == 1.0f) {
+      EXPECT_NEAR(v.position.y, -10, 1e-3f);
+    }
+  }
+}
+
+TEST(UiBatch, GroupsDrawsByTextureAndClip) {
+  auto icon = std::make_shared<const Texture>(Texture::Flat("icon", 1, 1, {255, 255, 255, 255}));
+  UiBatch batch;
+  UiQuad plain;
+  plain.rect = {0, 0, 10, 10};
+  UiQuad textured = plain;
+  textured.texture = icon;
+  batch.AddQuad(plain);
+  batch.AddQuad(plain);
+  batch.AddQuad(textured);
+  batch.SetClip(ScreenRect{0, 0, 5, 5});
+  batch.AddQuad(textured);
+  ASSERT_EQ(batch.ranges().size(), 3u);
+  EXPECT_EQ(batch.ranges()[0].indexCount, 12u);
+  EXPECT_EQ(batch.ranges()[1].texture, icon);
+  EXPECT_FALSE(batch.ranges()[1].clip.has_value());
+  EXPECT_TRUE(batch.ranges()[2].clip.has_value());
+  EXPECT_EQ(batch.ranges()[2].firstIndex, 18u);
+}
+
+TEST(UiBatch, DrawsTextWithTheFontAtlas) {
+  Result<std::shared_ptr<Font>> font = Font::Load(Font::kDefaultPath);
+  ASSERT_TRUE(font.ok()) << font.message();
+  UiBatch batch;
+  UiText text;
+  text.text = "KILLS 12";
+  text.style.size = 20;
+  text.rect = {0, 0, 300, 40};
+  batch.AddText(**font, text);
+  ASSERT_EQ(batch.ranges().size(), 1u);
+  EXPECT_EQ(batch.ranges()[0].texture, (*font)->Atlas(20));
+  EXPECT_EQ(batch.ranges()[0].indexCount, 7u * 6u);  // seven glyphs, no quad for the space
+}
+
+}  // namespace
+}  // namespace nf

@@ -1,0 +1,181 @@
+// The screen UI headless: layout at two aspect ratios, which element a press reaches,
+// button bindings, fills kept in range, and scripted clicks by path.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/script/script_player.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+#include "tests/support/test_world.h"
+
+namespace nf::testing {
+namespace {
+
+// A component whose methods the bindings call.
+class Panel : public Behaviour {
+ public:
+  int clicks = 0;
+  int lastLevel = 0;
+  float volume = -1;
+  void OnClickOK() { ++clicks; }
+  void OnClickLevel(int level) { lastLevel = level; }
+  void OnVolume(float value) { volume = value; }
+};
+
+// A canvas of 1280 × 720 units with a panel, an OK button and a level button.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Panel"}], "children": [
+    {"name": "OK", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "anchoredPosition": [100, 100], "sizeDelta": [200, 80]},
+       {"type": "Image"},
+       {"type": "Button", "onClick": [{"target": "/Canvas", "component": "Panel", "method": "OnClickOK"}]}],
+     "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "OK"}]}]},
+    {"name": "Level", "components": [
+       {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+        "anchoredPosition": [-20, -20], "sizeDelta": [100, 100]},
+       {"type": "Image", "fillAmount": 3.5},
+       {"type": "Button", "onClick": [{"target": "/Canvas", "component": "Panel", "method": "OnClickLevel", "arg": 7}]}]},
+    {"name": "Volume", "components": [
+       {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [400, 40]},
+       {"type": "Image"},
+       {"type": "Slider", "onValueChanged": [{"target": "/Canvas", "component": "Panel", "method": "OnVolume"}]}]},
+    {"name": "Cover", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": [0, 0, 0, 0.5]}]}
+  ]}]})";
+
+class ScreenUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUiTypes(world.types());
+    world.types().Register<Panel>("Panel", [](TypeBuilder<Panel>& t) {
+      t.Method("OnClickOK", &Panel::OnClickOK).Method("OnClickLevel", &Panel::OnClickLevel).Method("OnVolume", &Panel::OnVolume);
+    });
+    input = &world.AddSystem(std::make_unique<Input>());
+    ui = &world.AddSystem(std::make_unique<UISystem>(*input));
+    ASSERT_TRUE(test.LoadSceneText(kScene));
+    test.Step();
+    panel = world.FindObjectOfType<Panel>();
+  }
+  void Tap(Vector2 point) {
+    PlatformEvent down;
+    down.type = PlatformEventType::MouseButtonDown;
+    down.position = point;
+    PlatformEvent up = down;
+    up.type = PlatformEventType::MouseButtonUp;
+    input->Queue(down);
+    input->Queue(up);
+    test.Step();
+  }
+  ScreenRect RectOf(const char* path) { return ui->PlacementOf(*world.FindByPath(path))->rect; }
+
+  TestWorld test;
+  World& world = test.world();
+  Input* input = nullptr;
+  UISystem* ui = nullptr;
+  Panel* panel = nullptr;
+};
+
+TEST_F(ScreenUi, AnchorsHoldTheLayoutAtPhoneAndDesktopAspectRatios) {
+  struct Screen {
+    Vector2 size;
+    ScreenRect ok;     // anchored to the top left
+    ScreenRect level;  // anchored to the bottom right
+  };
+  // 2340 × 1080 (a landscape phone): scale = 2^((log2(1.828) + log2(1.5)) / 2) = 1.656
+  for (const Screen& s : {Screen{{1280, 720}, {100, 100, 200, 80}, {1160, 600, 100, 100}},
+                          Screen{{2560, 1440}, {200, 200, 400, 160}, {2320, 1200, 200, 200}}}) {
+    input->screenSize = s.size;
+    EXPECT_EQ(RectOf("/Canvas/OK"), s.ok) << s.size.x;
+    EXPECT_EQ(RectOf("/Canvas/Level"), s.level) << s.size.x;
+  }
+  input->screenSize = {2340, 1080};
+  ScreenRect level = RectOf("/Canvas/Level");
+  EXPECT_NEAR(level.x + level.width, 2340 - 20 * 1.6562f, 0.1f) << "stays in the corner on a wide screen";
+  EXPECT_NEAR(level.y + level.height, 1080 - 20 * 1.6562f, 0.1f);
+}
+
+TEST_F(ScreenUi, APressReachesTheTopmostElementAndItsButton) {
+  Tap({150, 130});  // on the OK button's label, which takes no presses itself
+  EXPECT_EQ(panel->clicks, 1);
+  Tap({1200, 650});
+  EXPECT_EQ(panel->lastLevel, 7) << "the binding's argument reaches the method";
+  Tap({20, 20});  // on the canvas, outside every element
+  EXPECT_EQ(panel->clicks, 1);
+
+  world.FindByPath("/Canvas/Cover")->SetActive(true);
+  Tap({150, 130});
+  EXPECT_EQ(panel->clicks, 1) << "a panel blocks what lies beneath it";
+}
+
+TEST_F(ScreenUi, ANonInteractableButtonIgnoresPressesAndAPressMustEndOnTheButton) {
+  world.FindByPath("/Canvas/OK")->GetComponent<Button>()->interactable = false;
+  Tap({150, 130});
+  EXPECT_EQ(panel->clicks, 0);
+  world.FindByPath("/Canvas/OK")->GetComponent<Button>()->interactable = true;
+
+  PlatformEvent down;
+  down.type = PlatformEventType::MouseButtonDown;
+  down.position = {150, 130};
+  PlatformEvent up;
+  up.type = PlatformEventType::MouseButtonUp;
+  up.position = {600, 600};
+  input->Queue(down);
+  input->Queue(up);
+  test.Step();
+  EXPECT_EQ(panel->clicks, 0) << "released elsewhere, not a click";
+}
+
+TEST_F(ScreenUi, FillsAndSliderValuesAreKeptInRange) {
+  Image* image = world.FindByPath("/Canvas/Level")->GetComponent<Image>();
+  EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f) << "a fill of 3.5 in scene data is clamped";
+  for (auto [written, kept] : {std::pair{-0.5f, 0.0f}, {0.25f, 0.25f}, {2.0f, 1.0f}, {NAN, 0.0f}}) {
+    image->SetFillAmount(written);
+    EXPECT_FLOAT_EQ(image->fillAmount(), kept) << written;
+  }
+  Slider* slider = world.FindByPath("/Canvas/Volume")->GetComponent<Slider>();
+  Tap({640 + 100, 360});  // three quarters along a 400-unit slider centred on the screen
+  EXPECT_NEAR(slider->value(), 0.75f, 1e-4f);
+  EXPECT_NEAR(panel->volume, 0.75f, 1e-4f);
+}
+
+TEST_F(ScreenUi, AScriptClicksByPathAndStopsTheRunWhenThePathNamesNoClickableObject) {
+  test.assets().Write("run.txt", "# a comment\nwait 0.1\nclick /Canvas/OK\nclick /Canvas/Cover\n");
+  Result<std::unique_ptr<ScriptPlayer>> player = ScriptPlayer::Load(test.assets().path() / "run.txt", *input, *ui);
+  ASSERT_TRUE(player) << player.message();
+  world.AddSystem(std::move(*player));
+  test.StepSeconds(0.05);
+  EXPECT_EQ(panel->clicks, 0);
+  test.StepSeconds(0.1);
+  EXPECT_EQ(panel->clicks, 1);
+  ASSERT_TRUE(world.fatalError());
+  EXPECT_NE(world.fatalError()->find("run.txt:4: /Canvas/Cover is not a button"), std::string::npos) << *world.fatalError();
+  EXPECT_EQ(world.fatalExitCode(), kScriptErrorExitCode);
+}
+
+TEST(ScriptParser, RefusesLinesThatDoNotParseNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* fragment;
+  };
+  for (const Case& c : {Case{"wait", "s.txt:1: expected \"wait SECONDS\""}, Case{"wait -1", "s.txt:1:"},
+                        Case{"\nclick Canvas/OK", "s.txt:2: expected \"click /Path/To/Button\""},
+                        Case{"key W sideways", "expected \"key NAME down|up\""}, Case{"look 1", "expected \"look DX DY\""},
+                        Case{"jump", "unknown action \"jump\""}, Case{"quit now", "expected \"quit\" alone"}}) {
+    Result<std::vector<ScriptAction>> parsed = ParseScript(c.text, "s.txt");
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_NE(parsed.message().find(c.fragment), std::string::npos) << parsed.message();
+  }
+  Result<std::vector<ScriptAction>> good = ParseScript("wait 1.5\nkey Space down\nlook -3 4\nscreenshot /tmp/a.png\nquit\n", "s.txt");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->size(), 5u);
+}
+
+}  // namespace
+}  // namespace nf::testing
