@@ -19,9 +19,10 @@ function(nightfort_library name)
   nightfort_warnings(${name})
 endfunction()
 
-# nightfort_test(NAME DIR <dir> LINK <targets...>): one GoogleTest executable per folder.
+# nightfort_test(NAME DIR <dir> LINK <targets...> [ENVIRONMENT <VAR=value...>]): one
+# GoogleTest executable per folder; ENVIRONMENT is set for each of its tests.
 function(nightfort_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LINK;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -30,5 +31,9 @@ function(nightfort_test name)
     NIGHTFORT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     NIGHTFORT_BINARY="$<TARGET_FILE:nightfort>")
   nightfort_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(properties TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
