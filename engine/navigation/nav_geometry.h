@@ -1,0 +1,23 @@
+// NavGeometry: a level's static geometry as one triangle soup in world positions, the
+// input of NavMesh::Build. Scene loading and the bake tool fill it from the level's
+// static colliders; AppendBox adds a box's twelve triangles.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace nf {
+
+struct NavGeometry {
+  std::vector<Vector3> vertices;       // world positions, metres
+  // Three per triangle, ordered so that (b − a) × (c − a) points out of the solid: a
+  // floor's triangles face up. Only triangles facing up within the slope limit are walked on.
+  std::vector<std::uint32_t> indices;
+};
+
+// Appends an oriented box: `center` and `size` in metres, turned by `rotation`.
+void AppendBox(NavGeometry& geometry, Vector3 center, Vector3 size, Quaternion rotation = IdentityRotation());
+
+}  // namespace nf

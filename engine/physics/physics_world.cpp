@@ -1,0 +1,740 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/ray_shapes.h"
+
+namespace nf {
+namespace {
+
+// Broadphase groups. Statics pair only with moving things, so the level's boxes that
+// stand on its floor never form a pair, and their bounds are never refreshed.
+constexpr int kStaticGroup = 1;
+constexpr int kMovingGroup = 2;
+
+// A manifold point this close (or overlapping) counts as touching. Bullet keeps points
+// up to its contact-breaking threshold, which grows with the shapes' size.
+constexpr float kTouchTolerance = 0.01f;
+
+// Rays longer than this are cut to it, so an "infinite" ray stays finite in Bullet.
+constexpr float kMaxRayDistance = 1.0e5f;
+
+// Bullet shapes get at least this size per dimension, so a zero scale stays a shape.
+constexpr float kMinDimension = 1.0e-4f;
+
+btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+std::string Format(Vector3 v) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%g, %g, %g)", v.x, v.y, v.z);
+  return text;
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Status Validate(const ColliderDef& def) {
+  if (def.layer < 0 || def.layer >= kLayerCount) {
+    return Status::Error("collider: layer " + std::to_string(def.layer) + " is outside 0-31");
+  }
+  switch (def.shape) {
+    case ColliderShape::Box:
+      if (!Finite(def.size) || def.size.x <= 0 || def.size.y <= 0 || def.size.z <= 0) {
+        return Status::Error("collider: box size " + Format(def.size) + " m must be above 0 on every axis");
+      }
+      break;
+    case ColliderShape::Sphere:
+    case ColliderShape::Capsule:
+      if (!(def.radius > 0) || !std::isfinite(def.radius)) {
+        return Status::Error("collider: radius " + std::to_string(def.radius) + " m must be above 0");
+      }
+      if (def.shape == ColliderShape::Capsule && (!(def.height >= 0) || !std::isfinite(def.height))) {
+        return Status::Error("collider: capsule height " + std::to_string(def.height) + " m must be 0 or more");
+      }
+      break;
+    case ColliderShape::Mesh:
+      if (def.meshVertices.empty() || def.meshIndices.empty() || def.meshIndices.size() % 3 != 0) {
+        return Status::Error("collider: mesh needs vertices and a multiple of 3 indices, has " +
+                             std::to_string(def.meshVertices.size()) + " vertices and " +
+                             std::to_string(def.meshIndices.size()) + " indices");
+      }
+      for (std::size_t i = 0; i < def.meshIndices.size(); ++i) {
+        if (def.meshIndices[i] >= def.meshVertices.size()) {
+          return Status::Error("collider: mesh index " + std::to_string(i) + " is " +
+                               std::to_string(def.meshIndices[i]) + ", past the last of " +
+                               std::to_string(def.meshVertices.size()) + " vertices");
+        }
+      }
+      break;
+  }
+  return Status::Ok();
+}
+
+// Shape dimensions after the transform's scale, in metres.
+struct ScaledShape {
+  Vector3 halfExtents{0};  // Box
+  float radius = 0;        // Sphere, Capsule
+  float halfSegment = 0;   // Capsule: half the distance between the cap centres
+};
+
+// One collider and, optionally, the rigid body it carries. Bullet objects live on the
+// heap so that the slot table can grow without moving them.
+struct ColliderSlot {
+  std::uint32_t generation = 1;      // bumped when the collider is removed
+  std::uint32_t bodyGeneration = 0;  // bumped whenever a body is added here
+  bool alive = false;
+  bool enabled = true;
+  bool hasBody = false;
+
+  ColliderShape shape = ColliderShape::Box;
+  Vector3 size{1};
+  float radius = 0;
+  float height = 0;
+  Vector3 center{0};
+  int layer = 0;
+  bool isTrigger = false;
+  bool moving = false;
+  std::uint64_t userValue = 0;
+  PhysicsPose pose;
+  ScaledShape scaled;
+  RigidBodyDef body;
+
+  std::vector<float> meshVertices;  // x, y, z per vertex; meshData points into these
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::unique_ptr<btCollisionShape> bulletShape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
+
+  bool InWorld() const { return alive && enabled; }
+  bool Moves() const { return moving || hasBody; }
+  // The Bullet rigid body, while the object is one (during a rebuild `hasBody` may
+  // already say otherwise).
+  btRigidBody* Body() const { return btRigidBody::upcast(object.get()); }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  class RayQuery;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<ColliderSlot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  ContactTracker tracker;
+  std::vector<TouchingPair> touching;  // scratch for Step, keeps its capacity
+  std::vector<ContactEvent> events;    // queued until TakeEvents
+  // Scratch of ray queries (tree nodes still to visit, nearest on top); queries run on
+  // the main thread only.
+  mutable std::vector<std::pair<const btDbvtNode*, float>> rayStack;
+  // Set when a static collider came, went or moved: Bullet grows and mends its
+  // broadphase trees one change at a time, and they are rebalanced before the next
+  // query or step (statics change when a level loads, rarely after).
+  mutable bool treesStale = false;
+
+  void RebalanceIfStale() const {
+    if (!treesStale) return;
+    const_cast<btDbvtBroadphase&>(broadphase).optimize();
+    treesStale = false;
+  }
+
+  ~Impl() {
+    // Bullet's world walks its registered objects when destroyed: unregister first.
+    for (ColliderSlot& slot : slots) {
+      if (slot.InWorld()) world.removeCollisionObject(slot.object.get());
+    }
+  }
+
+  ColliderSlot* Find(ColliderId id) {
+    if (id.index >= slots.size()) return nullptr;
+    ColliderSlot& slot = slots[id.index];
+    return slot.alive && slot.generation == id.generation ? &slot : nullptr;
+  }
+  const ColliderSlot* Find(ColliderId id) const { return const_cast<Impl*>(this)->Find(id); }
+  ColliderSlot* Find(BodyId id) {
+    if (id.index >= slots.size()) return nullptr;
+    ColliderSlot& slot = slots[id.index];
+    return slot.alive && slot.hasBody && slot.bodyGeneration == id.generation ? &slot : nullptr;
+  }
+  const ColliderSlot* Find(BodyId id) const { return const_cast<Impl*>(this)->Find(id); }
+
+  // Find for calls that require a live id: a stale one is a programming mistake.
+  template <class Id>
+  ColliderSlot* Expect(Id id) {
+    ColliderSlot* slot = Find(id);
+    assert(slot && "stale physics id");
+    return slot;
+  }
+  template <class Id>
+  const ColliderSlot* Expect(Id id) const {
+    const ColliderSlot* slot = Find(id);
+    assert(slot && "stale physics id");
+    return slot;
+  }
+
+  static ColliderId IdOf(const ColliderSlot& slot, std::uint32_t index) { return {index, slot.generation}; }
+  std::uint32_t IndexOf(const ColliderSlot& slot) const {
+    return static_cast<std::uint32_t>(&slot - slots.data());
+  }
+
+  static ScaledShape Scale(const ColliderSlot& slot) {
+    Vector3 scale = glm::abs(slot.pose.scale);
+    ScaledShape scaled;
+    switch (slot.shape) {
+      case ColliderShape::Box:
+        scaled.halfExtents = glm::max(slot.size * scale * 0.5f, Vector3(kMinDimension));
+        break;
+      case ColliderShape::Sphere:
+        scaled.radius = std::max(slot.radius * std::max({scale.x, scale.y, scale.z}), kMinDimension);
+        break;
+      case ColliderShape::Capsule:
+        scaled.radius = std::max(slot.radius * std::max(scale.x, scale.z), kMinDimension);
+        scaled.halfSegment = std::max(slot.height * scale.y * 0.5f - scaled.radius, 0.0f);
+        break;
+      case ColliderShape::Mesh:
+        break;
+    }
+    return scaled;
+  }
+
+  // Makes the slot's Bullet shape for its current scale. A mesh keeps its shape and
+  // rebuilds its tree for the new scale.
+  static void BuildShape(ColliderSlot& slot) {
+    slot.scaled = Scale(slot);
+    switch (slot.shape) {
+      case ColliderShape::Box:
+        slot.bulletShape = std::make_unique<btBoxShape>(ToBullet(slot.scaled.halfExtents));
+        break;
+      case ColliderShape::Sphere:
+        slot.bulletShape = std::make_unique<btSphereShape>(slot.scaled.radius);
+        break;
+      case ColliderShape::Capsule:
+        slot.bulletShape = std::make_unique<btCapsuleShape>(slot.scaled.radius, slot.scaled.halfSegment * 2.0f);
+        break;
+      case ColliderShape::Mesh:
+        if (slot.bulletShape) {
+          slot.bulletShape->setLocalScaling(ToBullet(slot.pose.scale));
+        } else {
+          slot.meshData = std::make_unique<btTriangleIndexVertexArray>(
+              static_cast<int>(slot.meshIndices.size() / 3), slot.meshIndices.data(),
+              static_cast<int>(3 * sizeof(int)), static_cast<int>(slot.meshVertices.size() / 3),
+              slot.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
+          slot.meshData->setScaling(ToBullet(slot.pose.scale));
+          slot.bulletShape = std::make_unique<btBvhTriangleMeshShape>(slot.meshData.get(), true);
+        }
+        break;
+    }
+  }
+
+  static btTransform WorldTransform(const ColliderSlot& slot) {
+    const PhysicsPose& pose = slot.pose;
+    Vector3 origin = pose.position + pose.rotation * (slot.center * pose.scale);
+    return btTransform(ToBullet(pose.rotation), ToBullet(origin));
+  }
+
+  // (Re)creates the slot's Bullet object — a plain collision object, or a rigid body
+  // when it has one — around its current shape and pose.
+  void BuildObject(ColliderSlot& slot) {
+    btTransform transform = WorldTransform(slot);
+    if (slot.hasBody) {
+      const RigidBodyDef& def = slot.body;
+      bool dynamic = !def.kinematic;
+      btScalar mass = dynamic ? def.mass : 0;
+      btVector3 inertia(0, 0, 0);
+      if (dynamic) slot.bulletShape->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, slot.bulletShape.get(), inertia);
+      info.m_startWorldTransform = transform;
+      info.m_linearDamping = def.linearDamping;
+      info.m_angularDamping = def.angularDamping;
+      auto body = std::make_unique<btRigidBody>(info);
+      if (def.kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+      }
+      if (!def.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      if (def.freezeRotation) body->setAngularFactor(0);
+      slot.object = std::move(body);
+    } else {
+      slot.object = std::make_unique<btCollisionObject>();
+      slot.object->setCollisionShape(slot.bulletShape.get());
+      slot.object->setWorldTransform(transform);
+      if (slot.moving) {
+        // Kinematic in Bullet's terms: it wakes the bodies it touches and never sleeps.
+        slot.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        slot.object->setActivationState(DISABLE_DEACTIVATION);
+      } else {
+        // A static collider sleeps: Bullet neither refreshes its bounds every step nor
+        // tests it against sleeping bodies.
+        slot.object->setActivationState(ISLAND_SLEEPING);
+      }
+    }
+    if (slot.isTrigger) {
+      slot.object->setCollisionFlags(slot.object->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    slot.object->setUserIndex(static_cast<int>(IndexOf(slot)));
+  }
+
+  void AddToWorld(ColliderSlot& slot) {
+    if (!slot.Moves()) treesStale = true;
+    int group = slot.Moves() ? kMovingGroup : kStaticGroup;
+    int mask = slot.Moves() ? (kStaticGroup | kMovingGroup) : kMovingGroup;
+    if (btRigidBody* body = slot.Body()) {
+      world.addRigidBody(body, group, mask);
+      if (!slot.body.useGravity) body->setGravity(btVector3(0, 0, 0));
+    } else {
+      world.addCollisionObject(slot.object.get(), group, mask);
+    }
+  }
+
+  void RemoveFromWorld(ColliderSlot& slot) {
+    if (!slot.Moves()) treesStale = true;
+    world.removeCollisionObject(slot.object.get());
+  }
+
+  // Replaces the Bullet object after a change of body, kinematic flag or scale,
+  // keeping its velocity. Pairs are found again by the next step, so nothing exits.
+  void Rebuild(ColliderSlot& slot, bool newShape) {
+    btVector3 linear(0, 0, 0);
+    btVector3 angular(0, 0, 0);
+    if (btRigidBody* body = slot.Body()) {
+      linear = body->getLinearVelocity();
+      angular = body->getAngularVelocity();
+    }
+    if (slot.InWorld()) RemoveFromWorld(slot);
+    // The old shape and object die at the end, once nothing refers to them.
+    std::unique_ptr<btCollisionShape> oldShape;
+    if (newShape && slot.shape != ColliderShape::Mesh) oldShape = std::move(slot.bulletShape);
+    std::unique_ptr<btCollisionObject> oldObject = std::move(slot.object);
+    if (newShape) BuildShape(slot);
+    BuildObject(slot);
+    if (btRigidBody* body = slot.Body(); body && !slot.body.kinematic) {
+      body->setLinearVelocity(linear);
+      body->setAngularVelocity(angular);
+    }
+    if (slot.InWorld()) AddToWorld(slot);
+  }
+
+  // The nearest hit on one collider, no farther than `maxDistance`.
+  std::optional<RaycastHit> RayTest(const ColliderSlot& slot, Vector3 origin, Vector3 direction,
+                                    float maxDistance) const {
+    const btTransform& transform = slot.object->getWorldTransform();
+    float distance = 0;
+    Vector3 normal(0);
+    if (slot.shape == ColliderShape::Mesh) {
+      btVector3 from = ToBullet(origin);
+      btVector3 to = ToBullet(origin + direction * maxDistance);
+      btCollisionWorld::ClosestRayResultCallback result(from, to);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), slot.object.get(),
+                                      slot.bulletShape.get(), transform, result);
+      if (!result.hasHit()) return std::nullopt;
+      distance = result.m_closestHitFraction * maxDistance;
+      normal = Normalized(FromBullet(result.m_hitNormalWorld));
+    } else {
+      btTransform inverse = transform.inverse();
+      Vector3 localOrigin = FromBullet(inverse * ToBullet(origin));
+      Vector3 localDirection = FromBullet(inverse.getBasis() * ToBullet(direction));
+      std::optional<LocalRayHit> hit;
+      switch (slot.shape) {
+        case ColliderShape::Box:
+          hit = RayBox(localOrigin, localDirection, maxDistance, slot.scaled.halfExtents);
+          break;
+        case ColliderShape::Sphere:
+          hit = RaySphere(localOrigin, localDirection, maxDistance, slot.scaled.radius);
+          break;
+        case ColliderShape::Capsule:
+          hit = RayCapsule(localOrigin, localDirection, maxDistance, slot.scaled.radius, slot.scaled.halfSegment);
+          break;
+        case ColliderShape::Mesh:
+          break;
+      }
+      if (!hit) return std::nullopt;
+      distance = hit->distance;
+      normal = FromBullet(transform.getBasis() * ToBullet(hit->normal));
+    }
+    RaycastHit result;
+    result.point = origin + direction * distance;
+    result.normal = normal;
+    result.distance = distance;
+    result.collider = IdOf(slot, IndexOf(slot));
+    result.userValue = slot.userValue;
+    return result;
+  }
+
+  // Bullet keeps a pair's contact points from step to step for the solver. A pair
+  // without contact response (a trigger, or a moving collider against a static) is
+  // never pushed apart, and a point kept from an earlier step can outlive the overlap
+  // when one side passes through the other: such pairs start each step without points.
+  void ForgetUnresolvedContacts() {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      if (!dispatcher.needsResponse(manifold->getBody0(), manifold->getBody1())) manifold->clearManifold();
+    }
+  }
+
+  // This step's touching pairs, from Bullet's contact manifolds.
+  void CollectTouching() {
+    touching.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      int deepest = -1;
+      for (int p = 0; p < manifold->getNumContacts(); ++p) {
+        float distance = manifold->getContactPoint(p).getDistance();
+        if (distance <= kTouchTolerance &&
+            (deepest < 0 || distance < manifold->getContactPoint(deepest).getDistance())) {
+          deepest = p;
+        }
+      }
+      if (deepest < 0) continue;
+      const btManifoldPoint& point = manifold->getContactPoint(deepest);
+      auto index0 = static_cast<std::uint32_t>(manifold->getBody0()->getUserIndex());
+      auto index1 = static_cast<std::uint32_t>(manifold->getBody1()->getUserIndex());
+      Vector3 normal = FromBullet(point.m_normalWorldOnB);  // from body 1 toward body 0
+      if (index0 > index1) {
+        std::swap(index0, index1);
+        normal = -normal;
+      }
+      const ColliderSlot& a = slots[index0];
+      const ColliderSlot& b = slots[index1];
+      TouchingPair pair;
+      pair.a = IdOf(a, index0);
+      pair.b = IdOf(b, index1);
+      pair.userA = a.userValue;
+      pair.userB = b.userValue;
+      pair.kind = a.isTrigger || b.isTrigger ? ContactKind::Trigger : ContactKind::Collision;
+      pair.point = (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
+      pair.normal = normal;
+      touching.push_back(pair);
+    }
+  }
+};
+
+// One ray query. Bullet's own broadphase ray test visits every collider whose bounds
+// the ray crosses over its whole length; this walks the broadphase's trees nearest
+// first instead and prunes every branch beyond the farthest hit still wanted, so a
+// ray that hits the box in front of it costs a few tree nodes however long it is.
+class PhysicsWorld::Impl::RayQuery {
+ public:
+  RayQuery(const Impl& impl, Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+           QueryTriggers triggers, std::span<RaycastHit> hits)
+      : impl_(impl), origin_(origin), direction_(direction), cutoff_(maxDistance), mask_(mask),
+        triggers_(triggers), hits_(hits) {
+    for (int axis = 0; axis < 3; ++axis) {
+      inverse_[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+    }
+  }
+
+  void Walk(const btDbvt& tree, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+    stack.clear();
+    if (!tree.m_root) return;
+    if (float enter = Enter(tree.m_root->volume); enter <= cutoff_) stack.emplace_back(tree.m_root, enter);
+    while (!stack.empty()) {
+      auto [node, enter] = stack.back();
+      stack.pop_back();
+      if (enter > cutoff_) continue;  // a nearer hit was found meanwhile
+      if (node->isleaf()) {
+        Visit(*static_cast<const btBroadphaseProxy*>(node->data));
+        continue;
+      }
+      float near = Enter(node->childs[0]->volume);
+      float far = Enter(node->childs[1]->volume);
+      const btDbvtNode* nearNode = node->childs[0];
+      const btDbvtNode* farNode = node->childs[1];
+      if (far < near) {
+        std::swap(near, far);
+        std::swap(nearNode, farNode);
+      }
+      if (far <= cutoff_) stack.emplace_back(farNode, far);
+      if (near <= cutoff_) stack.emplace_back(nearNode, near);
+    }
+  }
+
+  std::size_t count() const { return count_; }
+
+ private:
+  // Where the ray enters the box (0 when it starts inside); infinity when it misses.
+  float Enter(const btDbvtVolume& box) const {
+    float enter = 0;
+    float exit = cutoff_;
+    // Branch-free: which slab side comes first depends on the ray, not on the box.
+    for (int axis = 0; axis < 3; ++axis) {
+      float t0 = (box.Mins()[axis] - origin_[axis]) * inverse_[axis];
+      float t1 = (box.Maxs()[axis] - origin_[axis]) * inverse_[axis];
+      enter = std::max(enter, std::min(t0, t1));
+      exit = std::min(exit, std::max(t0, t1));
+    }
+    return enter <= exit ? enter : std::numeric_limits<float>::infinity();
+  }
+
+  void Visit(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    const ColliderSlot& slot = impl_.slots[static_cast<std::size_t>(object->getUserIndex())];
+    if ((mask_ & LayerBit(slot.layer)) == 0) return;
+    if (slot.isTrigger && triggers_ == QueryTriggers::Ignore) return;
+    if (std::optional<RaycastHit> hit = impl_.RayTest(slot, origin_, direction_, cutoff_)) Insert(*hit);
+  }
+
+  void Insert(const RaycastHit& hit) {
+    std::size_t capacity = hits_.size();
+    if (count_ == capacity && hit.distance >= hits_[count_ - 1].distance) return;
+    std::size_t slot = count_ < capacity ? count_++ : capacity - 1;
+    while (slot > 0 && hits_[slot - 1].distance > hit.distance) {
+      hits_[slot] = hits_[slot - 1];
+      --slot;
+    }
+    hits_[slot] = hit;
+    // With the buffer full, nothing beyond its farthest hit can get in.
+    if (count_ == capacity) cutoff_ = hits_[count_ - 1].distance;
+  }
+
+  const Impl& impl_;
+  Vector3 origin_;
+  Vector3 direction_;
+  Vector3 inverse_;
+  float cutoff_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  std::span<RaycastHit> hits_;
+  std::size_t count_ = 0;
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(ToBullet(settings.gravity));
+  // Bounds are refreshed by SetPose and for awake bodies, never for every static.
+  impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Result<ColliderId> PhysicsWorld::CreateCollider(const ColliderDef& def) {
+  if (Status valid = Validate(def); !valid) return valid;
+  std::uint32_t index;
+  if (impl_->freeSlots.empty()) {
+    index = static_cast<std::uint32_t>(impl_->slots.size());
+    impl_->slots.emplace_back();
+  } else {
+    index = impl_->freeSlots.back();
+    impl_->freeSlots.pop_back();
+  }
+  ColliderSlot& slot = impl_->slots[index];
+  slot.alive = true;
+  slot.enabled = true;
+  slot.hasBody = false;
+  slot.shape = def.shape;
+  slot.size = def.size;
+  slot.radius = def.radius;
+  slot.height = def.height;
+  slot.center = def.center;
+  slot.layer = def.layer;
+  slot.isTrigger = def.isTrigger;
+  slot.moving = def.moving;
+  slot.userValue = def.userValue;
+  slot.pose = def.pose;
+  if (def.shape == ColliderShape::Mesh) {
+    slot.meshVertices.clear();
+    for (Vector3 v : def.meshVertices) slot.meshVertices.insert(slot.meshVertices.end(), {v.x, v.y, v.z});
+    slot.meshIndices.assign(def.meshIndices.begin(), def.meshIndices.end());
+  }
+  Impl::BuildShape(slot);
+  impl_->BuildObject(slot);
+  impl_->AddToWorld(slot);
+  return Impl::IdOf(slot, index);
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId id) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot) return;
+  if (slot->InWorld()) impl_->RemoveFromWorld(*slot);
+  impl_->tracker.Drop(id, impl_->events);
+  slot->object.reset();
+  slot->bulletShape.reset();
+  slot->meshData.reset();
+  slot->meshVertices = {};
+  slot->meshIndices = {};
+  slot->alive = false;
+  slot->hasBody = false;
+  slot->generation = slot->generation == UINT32_MAX ? 1 : slot->generation + 1;
+  impl_->freeSlots.push_back(id.index);
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Find(id) != nullptr; }
+
+void PhysicsWorld::SetPose(ColliderId id, const PhysicsPose& pose) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || (slot->pose.position == pose.position && slot->pose.rotation == pose.rotation &&
+                slot->pose.scale == pose.scale)) {
+    return;
+  }
+  bool rescaled = slot->pose.scale != pose.scale;
+  slot->pose = pose;
+  if (rescaled) impl_->Rebuild(*slot, true);
+  btTransform transform = Impl::WorldTransform(*slot);
+  slot->object->setWorldTransform(transform);
+  if (btRigidBody* body = slot->Body(); body && !slot->body.kinematic) {
+    body->setInterpolationWorldTransform(transform);
+    body->activate(true);
+  }
+  if (slot->InWorld()) impl_->world.updateSingleAabb(slot->object.get());
+  if (!slot->Moves()) impl_->treesStale = true;
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->enabled == enabled) return;
+  if (enabled) {
+    slot->enabled = true;
+    impl_->AddToWorld(*slot);
+  } else {
+    impl_->RemoveFromWorld(*slot);
+    slot->enabled = false;
+    impl_->tracker.Drop(id, impl_->events);
+  }
+}
+
+bool PhysicsWorld::IsEnabled(ColliderId id) const {
+  const ColliderSlot* slot = impl_->Expect(id);
+  return slot && slot->enabled;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  assert(layer >= 0 && layer < kLayerCount);
+  ColliderSlot* slot = impl_->Expect(id);
+  if (slot && layer >= 0 && layer < kLayerCount) slot->layer = layer;
+}
+
+std::uint64_t PhysicsWorld::UserValue(ColliderId id) const {
+  const ColliderSlot* slot = impl_->Expect(id);
+  return slot ? slot->userValue : 0;
+}
+
+Result<BodyId> PhysicsWorld::AddBody(ColliderId collider, const RigidBodyDef& def) {
+  ColliderSlot* slot = impl_->Expect(collider);
+  if (!slot) return Result<BodyId>::Error("rigid body: its collider no longer exists");
+  if (slot->hasBody) return Result<BodyId>::Error("rigid body: the collider already has one");
+  if (!def.kinematic && !(def.mass > 0 && std::isfinite(def.mass))) {
+    return Result<BodyId>::Error("rigid body: mass " + std::to_string(def.mass) +
+                                 " kg must be above 0 unless it is kinematic");
+  }
+  if (!def.kinematic && slot->shape == ColliderShape::Mesh) {
+    return Result<BodyId>::Error("rigid body: a mesh collider can only carry a kinematic body");
+  }
+  slot->body = def;
+  slot->hasBody = true;
+  slot->bodyGeneration = slot->bodyGeneration == UINT32_MAX ? 1 : slot->bodyGeneration + 1;
+  impl_->Rebuild(*slot, false);
+  return BodyId{collider.index, slot->bodyGeneration};
+}
+
+void PhysicsWorld::RemoveBody(BodyId id) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot) return;
+  slot->hasBody = false;
+  impl_->Rebuild(*slot, false);
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Find(id) != nullptr; }
+
+BodyId PhysicsWorld::BodyOf(ColliderId id) const {
+  const ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || !slot->hasBody) return {};
+  return {id.index, slot->bodyGeneration};
+}
+
+void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->body.kinematic) return;
+  btRigidBody* body = slot->Body();
+  body->activate(true);
+  if (mode == ForceMode::Force) {
+    body->applyCentralForce(ToBullet(force));
+  } else {
+    body->applyCentralImpulse(ToBullet(force));
+  }
+}
+
+Vector3 PhysicsWorld::Velocity(BodyId id) const {
+  const ColliderSlot* slot = impl_->Expect(id);
+  return slot ? FromBullet(slot->Body()->getLinearVelocity()) : Vector3(0);
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, Vector3 velocity) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->body.kinematic) return;
+  slot->Body()->activate(true);
+  slot->Body()->setLinearVelocity(ToBullet(velocity));
+}
+
+void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->body.kinematic == kinematic) return;
+  // A dynamic mesh body was refused by AddBody; turning one dynamic later is as wrong.
+  assert(kinematic || slot->shape != ColliderShape::Mesh);
+  if (!kinematic && slot->shape == ColliderShape::Mesh) return;
+  slot->body.kinematic = kinematic;
+  impl_->Rebuild(*slot, false);
+}
+
+PhysicsPose PhysicsWorld::BodyPose(BodyId id) const {
+  const ColliderSlot* slot = impl_->Expect(id);
+  if (!slot) return {};
+  const btTransform& transform = slot->object->getWorldTransform();
+  PhysicsPose pose;
+  pose.rotation = FromBullet(transform.getRotation());
+  pose.scale = slot->pose.scale;
+  pose.position = FromBullet(transform.getOrigin()) - pose.rotation * (slot->center * pose.scale);
+  return pose;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) const {
+  RaycastHit hit;
+  if (RaycastAll(origin, direction, maxDistance, mask, triggers, std::span(&hit, 1)) == 0) return std::nullopt;
+  return hit;
+}
+
+std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                     QueryTriggers triggers, std::span<RaycastHit> hits) const {
+  float length = Magnitude(direction);
+  if (hits.empty() || !(length > 0) || !(maxDistance > 0) || !Finite(origin)) return 0;
+  direction /= length;
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  impl_->RebalanceIfStale();
+  Impl::RayQuery query(*impl_, origin, direction, maxDistance, mask, triggers, hits);
+  // The broadphase keeps two trees: moving proxies, and those that have stayed put.
+  for (const btDbvt& tree : impl_->broadphase.m_sets) query.Walk(tree, impl_->rayStack);
+  return query.count();
+}
+
+void PhysicsWorld::Step(float dt) {
+  assert(dt > 0);
+  if (!(dt > 0)) return;
+  impl_->RebalanceIfStale();
+  impl_->ForgetUnresolvedContacts();
+  // maxSubSteps 0: exactly one Bullet step of dt, no interpolation.
+  impl_->world.stepSimulation(dt, 0);
+  impl_->CollectTouching();
+  impl_->tracker.Update(impl_->touching, impl_->events);
+}
+
+void PhysicsWorld::TakeEvents(std::vector<ContactEvent>& out) {
+  out.clear();
+  out.swap(impl_->events);
+}
+
+}  // namespace nf
