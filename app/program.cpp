@@ -7,7 +7,10 @@
 #include "app/asset_location.h"
 #include "app/register_types.h"
 #include "app/run_report.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
+#include "engine/effects/effects_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -138,6 +141,9 @@ int RunProgram(const Options& options) {
   }
   Input& inputSystem = world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
+  world.AddSystem(std::make_unique<AnimationSystem>(world));  // poses and events after agents moved
+  world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
+  world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
   world.AddSystem(std::make_unique<GuiSystem>(inputSystem, uiSystem.font()));
 
   // Platform services: the local ad networks (a worker thread on the wall clock in a

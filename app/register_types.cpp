@@ -1,6 +1,9 @@
 #include "app/register_types.h"
 
+#include "engine/animation/register_animation_types.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/type_registry.h"
+#include "engine/effects/register_effects_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
 
@@ -8,6 +11,9 @@ namespace nf {
 
 void RegisterAllTypes(TypeRegistry& types) {
   RegisterUiTypes(types);
+  RegisterAudioTypes(types);
+  RegisterAnimationTypes(types);
+  RegisterEffectsTypes(types);
   RegisterServicesTypes(types);
 }
 

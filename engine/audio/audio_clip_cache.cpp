@@ -1,0 +1,55 @@
+#include "engine/audio/audio_clip_cache.h"
+
+#include <cassert>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip_ref.h"
+#include "engine/audio/clip_loader.h"
+
+namespace nf {
+namespace {
+
+// Which cache serves which world, found by the world's type registry.
+struct Directory {
+  std::mutex mutex;
+  std::unordered_map<const TypeRegistry*, AudioClipCache*> caches;
+};
+
+Directory& CacheDirectory() {
+  static Directory directory;
+  return directory;
+}
+
+}  // namespace
+
+AudioClipCache::AudioClipCache(const TypeRegistry& types, std::filesystem::path assetDirectory)
+    : types_(types), assetDirectory_(std::move(assetDirectory)) {
+  Directory& directory = CacheDirectory();
+  std::lock_guard lock(directory.mutex);
+  [[maybe_unused]] const bool added = directory.caches.emplace(&types_, this).second;
+  assert(added && "a world has one audio clip cache");
+}
+
+AudioClipCache::~AudioClipCache() {
+  Directory& directory = CacheDirectory();
+  std::lock_guard lock(directory.mutex);
+  directory.caches.erase(&types_);
+}
+
+AudioClipCache* AudioClipCache::Of(const TypeRegistry& types) {
+  Directory& directory = CacheDirectory();
+  std::lock_guard lock(directory.mutex);
+  auto found = directory.caches.find(&types);
+  return found == directory.caches.end() ? nullptr : found->second;
+}
+
+Result<std::shared_ptr<const AudioClip>> AudioClipCache::Load(std::string_view assetPath) {
+  if (Status checked = CheckClipPath(assetPath); !checked) return checked;
+  if (auto found = clips_.find(assetPath); found != clips_.end()) return found->second;
+  Result<std::shared_ptr<const AudioClip>> loaded = LoadAudioClip(assetDirectory_ / assetPath);
+  if (loaded) clips_.emplace(std::string(assetPath), *loaded);
+  return loaded;
+}
+
+}  // namespace nf

@@ -1,0 +1,43 @@
+// AudioClipCache: one world's clips by asset path, each file loaded once and shared
+// by every source that plays it. The audio system owns it. A field codec is handed the
+// world's type registry but not the world, so the cache is also found by that
+// registry (Of), and clip fields in scene files load through it as code does.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/status.h"
+
+namespace nf {
+
+class TypeRegistry;
+
+class AudioClipCache {
+ public:
+  // Serves the world whose registry is `types` until destroyed; paths are relative
+  // to `assetDirectory`.
+  AudioClipCache(const TypeRegistry& types, std::filesystem::path assetDirectory);
+  ~AudioClipCache();
+  AudioClipCache(const AudioClipCache&) = delete;
+  AudioClipCache& operator=(const AudioClipCache&) = delete;
+
+  // The cache of the world that owns `types`, or nullptr when it has none.
+  static AudioClipCache* Of(const TypeRegistry& types);
+
+  // The clip at `assetPath` (checked with CheckClipPath), loaded on first use. Errors
+  // name the file; a failed load is not remembered, so a fixed file loads next time.
+  Result<std::shared_ptr<const AudioClip>> Load(std::string_view assetPath);
+  std::size_t size() const { return clips_.size(); }
+
+ private:
+  const TypeRegistry& types_;
+  std::filesystem::path assetDirectory_;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace nf

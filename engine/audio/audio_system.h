@@ -1,0 +1,44 @@
+// AudioSystem: the audio module's part in the frame. It owns the mixer that sources
+// play their voices on and the world's clip cache. In a window it opens the output
+// device (a missing one logs one line and the game goes on silent); headless, and
+// without a device, it moves the voices on by each frame's unscaled time so that
+// "is playing" answers the same. The program adds it once, before the first scene.
+#pragma once
+
+#include <string_view>
+
+#include "engine/audio/audio_clip_cache.h"
+#include "engine/audio/audio_clip_ref.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/frame_system.h"
+
+namespace nf {
+
+class World;
+
+class AudioSystem final : public FrameSystem {
+ public:
+  explicit AudioSystem(World& world);
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Phase 10: the mixer keeps time by the frame's unscaled time (sound ignores the
+  // time scale); with a device, the device is the clock and this frees finished one-shots.
+  void EndFrame(World& world) override;
+
+  // The listener's volume: 0–1, scales everything the mixer puts out.
+  float masterVolume() const { return mixer_.masterVolume(); }
+  void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+
+  // A clip by asset path, loaded once per world, as scene data would name it.
+  Result<AudioClipRef> LoadClip(std::string_view assetPath);
+
+  AudioMixer& mixer() { return mixer_; }
+  const AudioClipCache& clips() const { return clips_; }
+
+ private:
+  AudioMixer mixer_;
+  AudioClipCache clips_;
+};
+
+}  // namespace nf

@@ -1,0 +1,34 @@
+// EffectsSystem: the effects module's part in the frame. In phase 7 it simulates every
+// particle system on an active object by the frame's scaled time, in the order they
+// woke; the renderer walks the same list to draw their particles. The program adds it
+// once, before the first scene.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/object.h"
+
+namespace nf {
+
+class ParticleSystem;
+class World;
+
+class EffectsSystem final : public FrameSystem {
+ public:
+  void Animate(World& world) override;
+
+  // Every particle system that has woken, in that order; removed ones test empty and
+  // inactive ones are still listed (their objects say so).
+  std::span<const Ref<ParticleSystem>> particleSystems() const { return systems_; }
+
+ private:
+  friend class ParticleSystem;
+  // Called by a particle system's Awake; removed ones drop out by themselves.
+  void Add(ParticleSystem& system);
+
+  std::vector<Ref<ParticleSystem>> systems_;
+};
+
+}  // namespace nf

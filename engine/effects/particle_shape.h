@@ -1,0 +1,30 @@
+// ParticleShape: where a particle system's new particles start and which way they fly.
+// Scene data names it "cone" or "sphere".
+#pragma once
+
+#include "engine/core/field_codec.h"
+
+namespace nf {
+
+enum class ParticleShape {
+  Cone,    // from a disc of `radius` about the object, along its forward (+Z) axis, spread
+           // up to the cone's angle at the disc's rim
+  Sphere,  // from inside a ball of `radius` about the object, flying straight outward
+};
+
+template <>
+struct FieldCodec<ParticleShape> {
+  static Status Read(ParticleShape& value, const Json& j, LoadContext&) {
+    if (j == "cone") {
+      value = ParticleShape::Cone;
+    } else if (j == "sphere") {
+      value = ParticleShape::Sphere;
+    } else {
+      return Status::Error("expected \"cone\" or \"sphere\", got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
+    }
+    return Status::Ok();
+  }
+  static void Remap(ParticleShape&, const RemapTable&) {}
+};
+
+}  // namespace nf
