@@ -144,7 +144,7 @@ TEST_F(BakedFile, ADamagedOrForeignFileIsRefusedNamingIt) {
       {"shorter than the header", [](std::vector<char>& b) { b.resize(20); }, "shorter than the 48-byte header"},
       {"another format", [](std::vector<char>& b) { b[0] = 'X'; }, "not a baked navigation mesh"},
       {"a newer version", [](std::vector<char>& b) { b[8] = 2; }, "format version 2"},
-      {"cut short", [](std::vector<char>& b) { b.resize(b.size() - 10); }, "but holds"},
+      {"cut short", [](std::vector<char>& b) { b.resize(b.size() > 10 ? b.size() - 10 : 0); }, "but holds"},
       {"a flipped byte", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x40; }, "checksum"},
   };
   for (const Case& c : cases) {
