@@ -36,7 +36,7 @@ struct TextLayout {
 };
 
 struct TextStyle {
-  int size = 14;  // em size in pixels, 1–512
+  int size = 14;  // em size in pixels, 1–200 (larger sizes draw and measure as 200)
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
   bool wrap = false;  // break lines between words to fit the rectangle's width

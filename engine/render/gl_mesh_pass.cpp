@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -76,7 +77,9 @@ void GlMeshPass::Prepare(std::span<const PreparedItem> items, const Frustum& fru
   std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
     const PreparedItem& x = *a.prepared;
     const PreparedItem& y = *b.prepared;
-    if (x.item->material.get() != y.item->material.get()) return x.item->material.get() < y.item->material.get();
+    if (x.item->material.get() != y.item->material.get()) {
+      return std::less<const Material*>{}(x.item->material.get(), y.item->material.get());
+    }
     if (x.item->mesh->contentId() != y.item->mesh->contentId()) return x.item->mesh->contentId() < y.item->mesh->contentId();
     return a.distance2 < b.distance2;
   });

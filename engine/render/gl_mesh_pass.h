@@ -1,7 +1,7 @@
 // Draws one camera's share of the frame's mesh items: culls them against the frustum
-// and the culling mask, sorts opaque items by program, material and mesh (front to back
-// within a run) and blended ones back to front, and draws each run of equal material and
-// mesh as one instanced call. Internal to the renderer.
+// and the culling mask, groups opaque items into runs of equal material and mesh (nearest
+// run first, nearest instance first within it) and sorts blended ones back to front, and
+// draws each run as one instanced call. Internal to the renderer.
 #pragma once
 
 #include <epoxy/gl.h>

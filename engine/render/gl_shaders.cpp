@@ -30,7 +30,7 @@
 
 namespace nf::glsl {
 
-static_assert(kMaxDirectionalLights == 4 && kMaxPointLights == 64,
+static_assert(kMaxDirectionalLights == 4 && kMaxPointLights == 64 && kMaxPointLightsPerDraw == 8,
               "the GLSL block sizes above are written out");
 
 const char* const kMeshVertex = NF_SCENE_BLOCK R"(

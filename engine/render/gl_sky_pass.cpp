@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl_shaders.h"
+#include "engine/render/projection.h"
 
 namespace nf {
 
@@ -27,7 +28,7 @@ GlSkyPass::~GlSkyPass() {
 void GlSkyPass::Draw(const Material& sky, const Matrix4& projection, Quaternion cameraRotation,
                      GlResources& resources, RenderStats& stats) {
   // The view without its translation: the sky is infinitely far away.
-  Matrix4 clipFromWorld = projection * glm::mat4_cast(glm::inverse(cameraRotation));
+  Matrix4 clipFromWorld = projection * ViewMatrix(Vector3(0), cameraRotation);
   Matrix4 worldFromClip = glm::inverse(clipFromWorld);
   Color tint = sky.HasColor("_Tint") ? sky.GetColor("_Tint") : Color(1);
   glUseProgram(program_.id());

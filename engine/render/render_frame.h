@@ -45,6 +45,8 @@ struct RenderCamera {
 
 struct DrawItem {
   std::shared_ptr<const Mesh> mesh;
+  // A Lit or Unlit shader's, or a Particle shader's (drawn unlit with its blending, as
+  // for a muzzle-flash mesh); Sky and UI shaders, or unknown names, draw nothing here.
   std::shared_ptr<const Material> material;
   Matrix4 world{1};  // local to world
   int layer = 0;     // 0–31, matched against cameras' culling masks

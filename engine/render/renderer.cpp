@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -186,8 +187,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const RenderCamera& ca
       mask |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
-    glClearDepthf(1.0f);
-    glClear(mask);
+    glClear(mask);  // depth clears to GL's default of 1, the far plane
     glDisable(GL_SCISSOR_TEST);
   }
 

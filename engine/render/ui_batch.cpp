@@ -147,7 +147,6 @@ void UiBatch::Clear() {
 
 void UiBatch::Use(const std::shared_ptr<const Texture>& texture) {
   if (!ranges_.empty() && ranges_.back().texture == texture && ranges_.back().clip == clip_) return;
-  if (!ranges_.empty() && ranges_.back().indexCount == 0) ranges_.pop_back();
   UiDrawRange range;
   range.texture = texture;
   range.clip = clip_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -61,11 +63,14 @@ TEST_F(FontTest, ShowsUnknownCharactersAsQuestionMarks) {
 }
 
 struct AlignCase {
+  const char* name;
   TextAlign align;
   TextVerticalAlign vertical;
   float expectedLeft;  // fraction of the free width left of the text
   float expectedTop;   // fraction of the free height above the text
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlignment : public ::testing::TestWithParam<AlignCase> {};
 
@@ -98,9 +103,9 @@ TEST_P(TextAlignment, PlacesTheTextInsideItsRect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignment,
-                         ::testing::Values(AlignCase{TextAlign::Left, TextVerticalAlign::Top, 0, 0},
-                                           AlignCase{TextAlign::Center, TextVerticalAlign::Middle, 0.5f, 0.5f},
-                                           AlignCase{TextAlign::Right, TextVerticalAlign::Bottom, 1, 1}));
+                         ::testing::Values(AlignCase{"top left", TextAlign::Left, TextVerticalAlign::Top, 0, 0},
+                                           AlignCase{"middle centre", TextAlign::Center, TextVerticalAlign::Middle, 0.5f, 0.5f},
+                                           AlignCase{"bottom right", TextAlign::Right, TextVerticalAlign::Bottom, 1, 1}));
 
 TEST_F(FontTest, LayoutAdvancesLikeMeasuring) {
   TextStyle style;
@@ -121,6 +126,8 @@ TEST_F(FontTest, BakesOneAtlasPerSizeWithCoverageInAlpha) {
   }
   EXPECT_GT(covered, 1000);
   EXPECT_EQ(a->Pixel(0, 0)[0], 255);
+  // Sizes beyond the largest are drawn at the largest, whose atlas still holds every glyph.
+  EXPECT_EQ(font_->Atlas(1000), font_->Atlas(200));
 }
 
 TEST(FontLoad, FailsWithTheFileNameForAMissingOrBrokenFile) {

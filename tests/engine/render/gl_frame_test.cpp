@@ -36,11 +36,22 @@ std::shared_ptr<Material> MakeMaterial(const char* shader, Color color) {
   return m;
 }
 
-class GlFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
+// One hidden window and renderer for the whole test program, never torn down: unloading
+// the GL driver at exit would make its own start-up allocations look leaked to the leak
+// checker of sanitizer builds.
+struct GlContext {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::shared_ptr<Font> font;
+  std::string unavailable;  // why there is no context, if there is none
+};
+
+GlContext& Gl() {
+  static GlContext* gl = [] {
+    auto* context = new GlContext;
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no display (run under xvfb-run for the GL tests)";
+      context->unavailable = "no display (run under xvfb-run for the GL tests)";
+      return context;
     }
     WindowDesc desc;
     desc.width = kWidth;
@@ -48,18 +59,30 @@ class GlFrame : public ::testing::Test {
     desc.hidden = true;
     desc.vsync = false;
     Result<std::unique_ptr<Window>> window = Window::Create(desc);
-    if (!window.ok()) GTEST_SKIP() << window.message();
-    window_ = std::move(*window);
+    if (!window.ok()) {
+      context->unavailable = window.message();
+      return context;
+    }
+    context->window = std::move(*window);
     Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
-    ASSERT_TRUE(renderer.ok()) << renderer.message();
-    renderer_ = std::move(*renderer);
+    if (!renderer.ok()) {
+      context->unavailable = renderer.message();
+      return context;
+    }
+    context->renderer = std::move(*renderer);
+    return context;
+  }();
+  return *gl;
+}
+
+class GlFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Gl().renderer == nullptr) GTEST_SKIP() << Gl().unavailable;
+    renderer_ = Gl().renderer.get();
     Result<std::shared_ptr<Font>> font = Font::Load(Font::kDefaultPath);
     ASSERT_TRUE(font.ok()) << font.message();
     font_ = *font;
-  }
-  void TearDown() override {
-    renderer_.reset();
-    window_.reset();
   }
 
   // Camera at eye height looking along +Z; a lit box ahead, turned to show two faces,
@@ -104,8 +127,7 @@ class GlFrame : public ::testing::Test {
     return renderer_->ReadPixels();
   }
 
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
+  Renderer* renderer_ = nullptr;  // Gl()'s, alive for the whole program
   std::shared_ptr<Font> font_;
 };
 
@@ -169,6 +191,32 @@ TEST_F(GlFrame, DrawsAUiLabelWhereItBelongs) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(GlFrame, LetsEightPointLightsLightOneDraw) {
+  // A wall in the dark and eight dim lights before it: each light added brightens it.
+  RenderFrame frame;
+  RenderCamera camera;
+  camera.clear = CameraClear::SolidColor;
+  frame.cameras.push_back(camera);
+  frame.ambient = {0, 0, 0, 1};
+  frame.items.push_back({BuiltinMesh("Cube"), MakeMaterial("Standard", {1, 1, 1, 1}),
+                         TRS({0, 0, 5}, IdentityRotation(), {6, 6, 0.2f}), 0});
+  float previous = -1;
+  for (int count = 0; count <= kMaxPointLightsPerDraw; ++count) {
+    frame.pointLights.clear();
+    for (int i = 0; i < count; ++i) {
+      float angle = glm::radians(45.0f * static_cast<float>(i));
+      PointLight light;
+      light.position = {std::cos(angle), std::sin(angle), 4};
+      light.range = 10;
+      light.intensity = 0.1f;
+      frame.pointLights.push_back(light);
+    }
+    float brightness = Luminance(Draw(frame).Pixel(kWidth / 2, kHeight / 2));
+    EXPECT_GT(brightness, previous + 0.02f) << count << " lights";
+    previous = brightness;
+  }
+}
+
 TEST_F(GlFrame, AFarClipOfOneMetreLeavesOnlyTheSky) {
   RenderFrame frame = Fixture();
   frame.cameras[0].farClip = 1;
@@ -192,7 +240,7 @@ TEST_F(GlFrame, DrawsCamerasInDepthOrderInsideTheirViewports) {
   frame.cameras.push_back(overlay);
   FrameImage image = Draw(frame);
   EXPECT_TRUE(Near(image.Pixel(kWidth - 5, kHeight - 5), {0, 1, 0, 1}, 0.01f));
-  EXPECT_TRUE(Near(image.Pixel(5, kHeight - 5), kSky, 0.02f) || !Near(image.Pixel(5, kHeight - 5), {0, 1, 0, 1}, 0.1f));
+  EXPECT_TRUE(Near(image.Pixel(5, kHeight - 5), kSky, 0.02f));
 
   // Ordered before the main camera, the overlay is painted over by it.
   frame.cameras.back().depth = -1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/material.h"
 #include "engine/render/shader_library.h"
 
@@ -50,6 +52,8 @@ struct ShaderCase {
   ShaderKind kind;
   BlendMode blend;
 };
+
+void PrintTo(const ShaderCase& c, std::ostream* os) { *os << c.name; }
 
 class KnownShader : public ::testing::TestWithParam<ShaderCase> {};
 

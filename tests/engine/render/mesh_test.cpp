@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/mesh_generators.h"
@@ -11,6 +13,8 @@ struct ShapeCase {
   const char* name;
   Vector3 size;  // expected bounds size
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class BuiltinMeshes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -90,9 +94,12 @@ TEST(MeshFromJson, BuildsATriangleWithComputedNormalsAndBounds) {
 }
 
 struct BadMeshCase {
+  const char* problem;
   const char* json;
   const char* field;
 };
+
+void PrintTo(const BadMeshCase& c, std::ostream* os) { *os << c.problem; }
 
 class MeshFromBadJson : public ::testing::TestWithParam<BadMeshCase> {};
 
@@ -105,12 +112,12 @@ TEST_P(MeshFromBadJson, NamesTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeshFromBadJson,
-    ::testing::Values(BadMeshCase{R"({"triangles": [0,1,2]})", "vertices"},
-                      BadMeshCase{R"({"vertices": [[0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})", "vertices"},
-                      BadMeshCase{R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1]})", "triangles"},
-                      BadMeshCase{R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,3]})", "triangles"},
-                      BadMeshCase{R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2], "uv": [[0,0]]})", "uv"},
-                      BadMeshCase{R"({"name": 4, "vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})", "name"}));
+    ::testing::Values(BadMeshCase{"no vertices", R"({"triangles": [0,1,2]})", "vertices"},
+                      BadMeshCase{"a vertex of two numbers", R"({"vertices": [[0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})", "vertices"},
+                      BadMeshCase{"a partial triangle", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1]})", "triangles"},
+                      BadMeshCase{"an index past the vertices", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,3]})", "triangles"},
+                      BadMeshCase{"too few uvs", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2], "uv": [[0,0]]})", "uv"},
+                      BadMeshCase{"a number for a name", R"({"name": 4, "vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})", "name"}));
 
 }  // namespace
 }  // namespace nf

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/texture_recipes.h"
@@ -57,6 +59,8 @@ struct BadField {
   json recipe;
   const char* field;
 };
+
+void PrintTo(const BadField& c, std::ostream* os) { *os << c.recipe.dump(); }
 
 class TextureRecipeBadField : public ::testing::TestWithParam<BadField> {};
 

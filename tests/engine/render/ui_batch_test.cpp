@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/render/ui_batch.h"
@@ -54,6 +56,8 @@ struct StripCase {
   Vector2 max;
 };
 
+void PrintTo(const StripCase& c, std::ostream* os) { *os << (c.fill == FillMethod::Horizontal ? "horizontal" : "vertical") << " from " << c.origin; }
+
 class StripFill : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(StripFill, ShowsTheFilledShareFromItsOrigin) {
@@ -78,6 +82,8 @@ struct RadialCase {
   float amount;
   float area;  // of a 64 × 64 rect
 };
+
+void PrintTo(const RadialCase& c, std::ostream* os) { *os << c.amount; }
 
 class RadialFill : public ::testing::TestWithParam<RadialCase> {};
 

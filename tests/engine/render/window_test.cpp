@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,13 +39,24 @@ struct NoWindowCase {
   const char* expected;
 };
 
+void PrintTo(const NoWindowCase& c, std::ostream* os) { *os << c.driver; }
+
 class WindowWithoutDisplay : public ::testing::TestWithParam<NoWindowCase> {};
 
 TEST_P(WindowWithoutDisplay, FailsWithAMessageInsteadOfCrashing) {
-  ScopedEnv driver("SDL_VIDEODRIVER", GetParam().driver);
-  Result<std::unique_ptr<Window>> window = Window::Create(WindowDesc{});
-  ASSERT_FALSE(window.ok());
-  EXPECT_NE(window.message().find(GetParam().expected), std::string::npos) << window.message();
+  // In a fresh process: SDL reads the driver choice only when video first starts, and
+  // the GL tests of this program may have started it already.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const NoWindowCase c = GetParam();
+  EXPECT_EXIT(
+      {
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        Result<std::unique_ptr<Window>> window = Window::Create(WindowDesc{});
+        bool failedWell = !window.ok() && window.message().find(c.expected) != std::string::npos;
+        if (!window.ok()) std::fprintf(stderr, "%s\n", window.message().c_str());
+        std::exit(failedWell ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowWithoutDisplay,
