@@ -7,14 +7,14 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/animation/json_fields.h"
+#include "engine/core/json_fields.h"
 
 namespace nf {
 namespace {
 
-using animation_json::Errors;
-using animation_json::ObjectReader;
-using animation_json::Range;
+using json_fields::Errors;
+using json_fields::ObjectReader;
+using json_fields::Range;
 
 // The word a transition's "from" uses for "whatever state is current"; no state may take it.
 constexpr std::string_view kAnyState = "any";

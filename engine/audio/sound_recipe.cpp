@@ -6,14 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/audio/json_fields.h"
+#include "engine/core/json_fields.h"
 
 namespace nf {
 namespace {
 
-using audio_json::Errors;
-using audio_json::ObjectReader;
-using audio_json::Range;
+using json_fields::Errors;
+using json_fields::ObjectReader;
+using json_fields::Range;
 
 // Longest sound a recipe may make; longer ones are ambience, better streamed from a file.
 constexpr double kLongestSound = 30.0;
@@ -33,7 +33,7 @@ SoundCurve ReadCurve(ObjectReader& reader, std::string_view key, Range range, bo
     return curve;
   }
   if (field->is_number()) {
-    const auto value = audio_json::CheckNumber(reader.errors(), *field, path, range);
+    const auto value = json_fields::CheckNumber(reader.errors(), *field, path, range);
     curve.points.push_back({0.0f, static_cast<float>(value.value_or(fallback))});
     return curve;
   }
@@ -49,8 +49,8 @@ SoundCurve ReadCurve(ObjectReader& reader, std::string_view key, Range range, bo
       reader.errors().Fail(pointPath, "a [seconds, " + std::string(range.unit) + "] pair", &pair);
       break;
     }
-    const auto time = audio_json::CheckNumber(reader.errors(), pair[0], pointPath + "[0]", kCurveTime);
-    const auto value = audio_json::CheckNumber(reader.errors(), pair[1], pointPath + "[1]", range);
+    const auto time = json_fields::CheckNumber(reader.errors(), pair[0], pointPath + "[0]", kCurveTime);
+    const auto value = json_fields::CheckNumber(reader.errors(), pair[1], pointPath + "[1]", range);
     if (!time || !value) break;
     if (!curve.points.empty() && *time < curve.points.back().time) {
       reader.errors().Fail(pointPath + "[0]", "seconds no earlier than the previous point's", &pair[0]);
@@ -205,11 +205,11 @@ Result<SoundRecipe> ParseSoundRecipe(const nlohmann::json& document, std::string
   }
   if (const nlohmann::json* normalize = reader.Find("normalize")) {
     recipe.normalize = static_cast<float>(
-        audio_json::CheckNumber(errors, *normalize, "normalize", {0.01, 1, "peak level"}).value_or(1.0));
+        json_fields::CheckNumber(errors, *normalize, "normalize", {0.01, 1, "peak level"}).value_or(1.0));
   }
   if (const nlohmann::json* length = reader.Find("length")) {
     recipe.length = static_cast<float>(
-        audio_json::CheckNumber(errors, *length, "length", {0.01, kLongestSound, "seconds"}).value_or(1.0));
+        json_fields::CheckNumber(errors, *length, "length", {0.01, kLongestSound, "seconds"}).value_or(1.0));
   }
   recipe.master = ReadEffects(reader);
   const nlohmann::json* layers = reader.Require("layers", "a list of at least one layer");

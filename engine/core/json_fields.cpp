@@ -1,10 +1,10 @@
-#include "engine/audio/json_fields.h"
+#include "engine/core/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-namespace nf::audio_json {
+namespace nf::json_fields {
 namespace {
 
 std::string Shown(const nlohmann::json& value) {
@@ -81,6 +81,15 @@ const nlohmann::json* ObjectReader::Find(std::string_view key) {
   return it == value_.end() ? nullptr : &*it;
 }
 
+std::string ObjectReader::RequiredString(std::string_view key) {
+  const nlohmann::json* field = Find(key);
+  if (field && field->is_string() && !field->get_ref<const std::string&>().empty()) {
+    return field->get<std::string>();
+  }
+  if (isObject_) errors_.Fail(FieldPath(key), "a non-empty string", field);
+  return {};
+}
+
 const nlohmann::json* ObjectReader::Require(std::string_view key, std::string_view expected) {
   const nlohmann::json* field = Find(key);
   if (!field && isObject_) errors_.Fail(FieldPath(key), expected, nullptr);
@@ -145,4 +154,4 @@ void ObjectReader::End() {
   }
 }
 
-}  // namespace nf::audio_json
+}  // namespace nf::json_fields

@@ -1,6 +1,6 @@
-// Field-by-field reading of JSON data files (animator controllers) with error messages that
-// name the file, the field's path and what was expected. Private to engine/animation; the
-// first error wins and later reads quietly return their fallbacks.
+// Field-by-field reading of JSON data files (sound recipes, animator controllers) with
+// error messages that name the file, the field's path and what was expected; the first
+// error wins and later reads quietly return their fallbacks.
 #pragma once
 
 #include <initializer_list>
@@ -14,7 +14,7 @@
 
 #include "engine/core/status.h"
 
-namespace nf::animation_json {
+namespace nf::json_fields {
 
 // The file being read and the first thing wrong with it.
 class Errors {
@@ -48,14 +48,16 @@ class ObjectReader {
   double Number(std::string_view key, double fallback, Range range);
   double RequiredNumber(std::string_view key, Range range);
   bool Bool(std::string_view key, bool fallback);
-  // A non-empty string.
-  std::string RequiredString(std::string_view key);
   // Index of the field's value in `names`.
   std::size_t Choice(std::string_view key, std::initializer_list<std::string_view> names,
                      std::size_t fallback);
   std::size_t RequiredChoice(std::string_view key, std::initializer_list<std::string_view> names);
   // The raw field (marked as read), or null when absent.
   const nlohmann::json* Find(std::string_view key);
+  // A non-empty string.
+  std::string RequiredString(std::string_view key);
+  // As Find; a missing field is reported as "expected <expected> (the field is missing)".
+  const nlohmann::json* Require(std::string_view key, std::string_view expected);
 
   std::string FieldPath(std::string_view key) const;
   void Fail(std::string_view key, std::string_view expected);
@@ -75,4 +77,4 @@ class ObjectReader {
 std::optional<double> CheckNumber(Errors& errors, const nlohmann::json& value, std::string_view path,
                                   Range range);
 
-}  // namespace nf::animation_json
+}  // namespace nf::json_fields
