@@ -42,6 +42,7 @@ std::string UsageText() {
   --report json       print one JSON object describing the run on stdout at exit
   --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
                       screenshot PATH, quit (a bad line or click ends the run, exit 4)
+  --screenshot PATH   write a PNG of the last frame at exit (window runs)
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
                       rewarded video is skipped), slow (loads take seconds)
@@ -102,7 +103,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
       options.ads = *parsed;
     } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
-               option == "--analytics") {
+               option == "--analytics" || option == "--screenshot") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
@@ -110,6 +111,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--log") options.logFile = *p;
       if (option == "--script") options.script = *p;
       if (option == "--analytics") options.analytics = *p;
+      if (option == "--screenshot") options.screenshot = *p;
     } else if (option == "--report") {
       Result<std::string> format = value();
       if (!format) return format.status();

@@ -27,6 +27,7 @@ struct Options {
   bool reportJson = false;
   std::optional<std::filesystem::path> script;  // timed UI actions to play
   std::optional<std::filesystem::path> analytics;
+  std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame (window runs)
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
 };
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/ad_overlay.h"
 #include "app/asset_location.h"
 #include "app/register_types.h"
 #include "app/run_report.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
 #include "engine/effects/effects_system.h"
+#include "engine/render/render_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -131,30 +133,55 @@ int RunProgram(const Options& options) {
   // The engine systems, in the order the frame calls them within each phase.
   auto input = std::make_unique<Input>();
   auto ui = std::make_unique<UISystem>(*input);
+  ScriptPlayer* scriptPlayer = nullptr;
   if (options.script) {
     Result<std::unique_ptr<ScriptPlayer>> script = ScriptPlayer::Load(*options.script, *input, *ui);
     if (!script) {
       log.Error(script.message());
       return kExitBadScript;
     }
-    world.AddSystem(std::move(*script));
+    scriptPlayer = &world.AddSystem(std::move(*script));
   }
   Input& inputSystem = world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
   world.AddSystem(std::make_unique<AnimationSystem>(world));  // poses and events after agents moved
   world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
   world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
-  world.AddSystem(std::make_unique<GuiSystem>(inputSystem, uiSystem.font()));
+  GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(inputSystem, uiSystem.font()));
+  RenderSystem* render = nullptr;
+  if (window) {
+    Result<std::unique_ptr<RenderSystem>> created = RenderSystem::Create(world, *window);
+    if (!created) {
+      log.Error(created.message());
+      return kExitBadData;
+    }
+    render = &world.AddSystem(std::move(*created));
+  } else {
+    render = &world.AddSystem(std::make_unique<RenderSystem>(world));
+  }
+  // Over the scene, in this order: the screen UI, the immediate-mode GUI, then the ads.
+  render->AddOverlay([&world, &uiSystem](UiBatch& batch, Vector2) { uiSystem.BuildBatch(world, batch); });
+  render->AddOverlay([&gui](UiBatch& batch, Vector2) { batch.Append(gui.batch()); });
+  if (scriptPlayer && window) {
+    scriptPlayer->SetScreenshotTaker([render](const std::filesystem::path& path) { return render->Screenshot(path); });
+  }
 
   // Platform services: the local ad networks (a worker thread on the wall clock in a
   // window; counted frames headless, so a run repeats) and the analytics file.
-  LocalAdNetworksOptions adOptions{options.ads, !options.headless, true, options.fixedFrameSeconds};
+  // In a window a person watches a shown ad and closes or skips it; headless it closes
+  // itself once played out.
+  LocalAdNetworksOptions adOptions{options.ads, !options.headless, options.headless, options.fixedFrameSeconds};
   Result<std::unique_ptr<LocalAdNetworks>> ads = LocalAdNetworks::Create(world.config(), adOptions);
   if (!ads) {
     log.Error(ads.message());
     return kExitBadData;
   }
-  world.AddSystem(std::move(*ads));
+  LocalAdScreen& adScreen = world.AddSystem(std::move(*ads)).screen();
+  uiSystem.SetPointerBlocker([&adScreen] { return adScreen.overlay().has_value(); });
+  world.AddSystem(std::make_unique<AdControls>(adScreen, inputSystem));
+  render->AddOverlay([&adScreen, &uiSystem](UiBatch& batch, Vector2 screen) {
+    DrawAdScreen(adScreen, uiSystem.font(), batch, screen);
+  });
   Result<std::unique_ptr<FileAnalyticsSink>> analytics = FileAnalyticsSink::Open(
       options.analytics.value_or(FileAnalyticsSink::DefaultPath()), FileAnalyticsSink::NewSessionId(), log);
   if (!analytics) {
@@ -180,8 +207,12 @@ int RunProgram(const Options& options) {
 
   if (window) {
     RunInWindow(world, *window, inputSystem, options);
+    if (options.screenshot) {
+      if (Status shot = render->Screenshot(*options.screenshot); !shot) log.Error(shot.message());
+    }
   } else {
     RunHeadless(world, options);
+    if (options.screenshot) log.Info("--screenshot needs a window; a headless run draws nothing");
   }
 
   Status committed = (*prefs)->Commit();

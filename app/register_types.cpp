@@ -4,6 +4,7 @@
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
+#include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
 
@@ -14,6 +15,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterAudioTypes(types);
   RegisterAnimationTypes(types);
   RegisterEffectsTypes(types);
+  RegisterRenderTypes(types);
   RegisterServicesTypes(types);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace nf {
@@ -143,6 +144,19 @@ void UiBatch::Clear() {
   indices_.clear();
   ranges_.clear();
   clip_.reset();
+}
+
+void UiBatch::Append(const UiBatch& other) {
+  assert(&other != this && "a batch cannot be appended to itself");
+  const auto vertexBase = static_cast<std::uint32_t>(vertices_.size());
+  const auto indexBase = static_cast<std::uint32_t>(indices_.size());
+  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+  indices_.reserve(indices_.size() + other.indices_.size());
+  for (std::uint32_t index : other.indices_) indices_.push_back(vertexBase + index);
+  for (UiDrawRange range : other.ranges_) {
+    range.firstIndex += indexBase;
+    ranges_.push_back(std::move(range));
+  }
 }
 
 void UiBatch::Use(const std::shared_ptr<const Texture>& texture) {

@@ -66,6 +66,9 @@ class UiBatch {
   void AddText(const Font& font, const UiText& text);
   // Clips everything added after this (none: no clipping), e.g. a scrolling list.
   void SetClip(std::optional<ScreenRect> clip) { clip_ = clip; }
+  // Adds everything `other` holds after what this batch holds, each range keeping its
+  // own texture and clip (another layer's batch, e.g. the immediate-mode GUI's).
+  void Append(const UiBatch& other);
   void Clear();
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }

@@ -172,6 +172,10 @@ void UISystem::Release(World& world, Vector2 point) {
 }
 
 void UISystem::ProcessInput(World& world) {
+  if (pointerBlocked_ && pointerBlocked_()) {
+    pressed_.reset();
+    return;
+  }
   if (input_.GetMouseButtonDown(MouseButton::Left)) Press(world, input_.mousePosition());
   if (input_.GetMouseButton(MouseButton::Left) && input_.mouseDelta() != Vector2(0)) Drag(world, input_.mousePosition());
   if (input_.GetMouseButtonUp(MouseButton::Left)) Release(world, input_.mousePosition());

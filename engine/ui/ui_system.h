@@ -5,6 +5,7 @@
 // testing need no GL, so scripts click buttons by path in headless runs too.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,10 @@ class UISystem final : public FrameSystem {
   // something else lies on top of it.
   Status ClickByPath(World& world, std::string_view path);
 
+  // While `blocked` answers true (something covers the whole screen, such as a shown
+  // ad), presses do not reach the UI.
+  void SetPointerBlocker(std::function<bool()> blocked) { pointerBlocked_ = std::move(blocked); }
+
   // Adds every visible element, canvas by canvas in sorting order, to `batch`.
   void BuildBatch(World& world, UiBatch& batch) const;
   const Font* font() const { return font_.get(); }
@@ -70,6 +75,7 @@ class UISystem final : public FrameSystem {
   Input& input_;
   std::shared_ptr<Font> font_;
   Ref<GameObject> pressed_;  // the control a press began on, until released
+  std::function<bool()> pointerBlocked_;
 };
 
 }  // namespace nf

@@ -2,21 +2,20 @@
 // display is available (./test runs the suite under xvfb-run); skipped elsewhere.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/window.h"
 #include "engine/render/mesh_generators.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_recipes.h"
+#include "tests/engine/render/gl_test_context.h"
 
 namespace nf {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kWidth = testing::kGlWidth;
+constexpr int kHeight = testing::kGlHeight;
 const Color kSky(0.1f, 0.2f, 0.6f, 1);
 const Color kFog(0.5f, 0.5f, 0.5f, 1);
 
@@ -36,44 +35,7 @@ std::shared_ptr<Material> MakeMaterial(const char* shader, Color color) {
   return m;
 }
 
-// One hidden window and renderer for the whole test program, never torn down: unloading
-// the GL driver at exit would make its own start-up allocations look leaked to the leak
-// checker of sanitizer builds.
-struct GlContext {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::shared_ptr<Font> font;
-  std::string unavailable;  // why there is no context, if there is none
-};
-
-GlContext& Gl() {
-  static GlContext* gl = [] {
-    auto* context = new GlContext;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      context->unavailable = "no display (run under xvfb-run for the GL tests)";
-      return context;
-    }
-    WindowDesc desc;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.hidden = true;
-    desc.vsync = false;
-    Result<std::unique_ptr<Window>> window = Window::Create(desc);
-    if (!window.ok()) {
-      context->unavailable = window.message();
-      return context;
-    }
-    context->window = std::move(*window);
-    Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
-    if (!renderer.ok()) {
-      context->unavailable = renderer.message();
-      return context;
-    }
-    context->renderer = std::move(*renderer);
-    return context;
-  }();
-  return *gl;
-}
+using testing::Gl;
 
 class GlFrame : public ::testing::Test {
  protected:

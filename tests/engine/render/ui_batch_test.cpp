@@ -186,5 +186,32 @@ TEST(UiBatch, DrawsTextWithTheFontAtlas) {
   EXPECT_EQ(batch.ranges()[0].indexCount, 7u * 6u);  // seven glyphs, no quad for the space
 }
 
+TEST(UiBatch, AppendingAnotherBatchKeepsItsTrianglesTexturesAndClipsAfterOurs) {
+  auto icon = std::make_shared<const Texture>(Texture::Flat("icon", 1, 1, {255, 255, 255, 255}));
+  UiQuad plain;
+  plain.rect = {0, 0, 10, 10};
+  UiBatch scene;
+  scene.AddQuad(plain);
+  UiBatch gui;
+  UiQuad button = plain;
+  button.rect = {50, 50, 20, 20};
+  button.texture = icon;
+  gui.SetClip(ScreenRect{40, 40, 40, 40});
+  gui.AddQuad(button);
+
+  scene.Append(gui);
+  ASSERT_EQ(scene.vertices().size(), 8u);
+  ASSERT_EQ(scene.ranges().size(), 2u);
+  EXPECT_EQ(scene.ranges()[1].texture, icon);
+  EXPECT_TRUE(scene.ranges()[1].clip.has_value());
+  EXPECT_EQ(scene.ranges()[1].firstIndex, 6u);
+  EXPECT_EQ(scene.ranges()[1].indexCount, 6u);
+  // The appended triangles name the appended vertices.
+  for (std::size_t i = 6; i < scene.indices().size(); ++i) {
+    EXPECT_GE(scene.vertices()[scene.indices()[i]].position.x, 50.0f);
+  }
+  EXPECT_FLOAT_EQ(CoveredArea(scene), 100 + 400);
+}
+
 }  // namespace
 }  // namespace nf

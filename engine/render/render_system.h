@@ -1,0 +1,91 @@
+// RenderSystem: the render module's part in the frame. Headless it touches no GL: it
+// keeps the scene's render settings, owns the world's material cache and answers which
+// camera is the main one, so materials, cameras and bounds keep their values. In a
+// window, the render phase gathers the frame from the components (cameras, mesh
+// renderers, lights, fog, ambient, sky, particles), the after-GUI phase adds the
+// overlays the program registered (the screen UI, the immediate-mode GUI, the ad
+// overlay) in that order, then draws and presents; the program swaps the window.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/math.h"
+#include "engine/core/status.h"
+#include "engine/render/material_cache.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_stats.h"
+
+namespace nf {
+
+class Camera;
+class Renderer;
+class Window;
+class World;
+
+class RenderSystem final : public FrameSystem {
+ public:
+  // Draws into the screen UI of the frame, over the scene; `screenPixels` is the size
+  // of the frame in pixels.
+  using Overlay = std::function<void(UiBatch& batch, Vector2 screenPixels)>;
+
+  // Headless: draws nothing and touches no GL.
+  explicit RenderSystem(World& world);
+  // Draws into `window`, whose GL context must be current; fails when the driver
+  // refuses the renderer. The window must outlive the system.
+  static Result<std::unique_ptr<RenderSystem>> Create(World& world, Window& window);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Fog, ambient light and sky, as the scene's RenderSettings left them.
+  SceneRenderSettings& settings() { return settings_; }
+  const SceneRenderSettings& settings() const { return settings_; }
+  // The world's materials and textures by asset path.
+  MaterialCache& materials() { return materials_; }
+
+  // The first enabled camera on an active object tagged "MainCamera", else the first
+  // enabled camera on an active object; nullptr when there is none.
+  static Camera* MainCamera(const World& world);
+  // Every enabled camera on an active object, in the order they draw (increasing depth,
+  // scene order among equals).
+  static std::vector<Camera*> ActiveCameras(const World& world);
+
+  // Adds an overlay, drawn after those added before it. The program adds the screen UI,
+  // then the immediate-mode GUI, then the ad overlay.
+  void AddOverlay(Overlay overlay);
+
+  // The scene part of this frame as the components describe it: cameras, items, lights,
+  // ambient, fog, sky and particles (no screen UI). Needs no GL.
+  RenderFrame BuildSceneFrame(const World& world);
+
+  // Writes the last frame drawn as a PNG; an error headless or before the first frame.
+  Status Screenshot(const std::filesystem::path& path) const;
+  bool windowed() const { return renderer_ != nullptr; }
+  // What the renderer did in its last frame (all zero headless).
+  RenderStats stats() const;
+
+  void Render(World& world) override;
+  void AfterGUI(World& world) override;
+  void BeforeSceneChange(World& world) override;
+
+ private:
+  RenderSystem(World& world, Window* window, std::unique_ptr<Renderer> renderer);
+  const std::shared_ptr<const Material>& DefaultParticleMaterial();
+  void AddParticles(const World& world, RenderFrame& frame);
+
+  Window* window_ = nullptr;            // null headless
+  std::unique_ptr<Renderer> renderer_;  // null headless
+  MaterialCache materials_;
+  SceneRenderSettings settings_;
+  std::vector<Overlay> overlays_;
+  RenderFrame frame_;  // gathered in the render phase, drawn after the GUI
+  bool drewFrame_ = false;
+  std::shared_ptr<const Material> defaultParticleMaterial_;  // made on first use
+};
+
+}  // namespace nf
