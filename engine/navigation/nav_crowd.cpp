@@ -294,6 +294,16 @@ void NavCrowd::SetStoppingDistance(NavAgentId id, float distance) {
   if (agent) agent->def.stoppingDistance = std::max(distance, 0.0f);
 }
 
+void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
+  assert(acceleration > 0);
+  Agent* agent = Expect(id);
+  if (!agent || !(acceleration > 0)) return;
+  agent->def.acceleration = acceleration;
+  dtCrowdAgentParams params = CrowdAgent(id).params;
+  params.maxAcceleration = acceleration;
+  crowd_->updateAgentParameters(static_cast<int>(id.index), &params);
+}
+
 Status NavCrowd::Warp(NavAgentId id, Vector3 position) {
   Agent* agent = Expect(id);
   if (!agent) return Status::Error("navigation agent: the agent no longer exists");

@@ -57,6 +57,7 @@ class NavCrowd {
   bool IsStopped(NavAgentId id) const;
   void SetSpeed(NavAgentId id, float speed);                // m/s, >= 0
   void SetStoppingDistance(NavAgentId id, float distance);  // metres, >= 0
+  void SetAcceleration(NavAgentId id, float acceleration);  // m/s², > 0
   // Moves the agent to `position` (snapped onto the mesh) at once, keeping its
   // destination; fails when no mesh is near.
   Status Warp(NavAgentId id, Vector3 position);

@@ -372,7 +372,7 @@ struct PhysicsWorld::Impl {
     result.point = origin + direction * distance;
     result.normal = normal;
     result.distance = distance;
-    result.collider = IdOf(slot, IndexOf(slot));
+    result.colliderId = IdOf(slot, IndexOf(slot));
     result.userValue = slot.userValue;
     return result;
   }
@@ -577,8 +577,12 @@ bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Find(id) != null
 
 void PhysicsWorld::SetPose(ColliderId id, const PhysicsPose& pose) {
   ColliderSlot* slot = impl_->Expect(id);
-  if (!slot || (slot->pose.position == pose.position && slot->pose.rotation == pose.rotation &&
-                slot->pose.scale == pose.scale)) {
+  if (!slot) return;
+  // A dynamic body has moved on from the pose last set, so setting that pose again
+  // still teleports it.
+  bool dynamic = slot->hasBody && !slot->body.kinematic;
+  if (!dynamic && slot->pose.position == pose.position && slot->pose.rotation == pose.rotation &&
+      slot->pose.scale == pose.scale) {
     return;
   }
   bool rescaled = slot->pose.scale != pose.scale;
@@ -616,6 +620,16 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   assert(layer >= 0 && layer < kLayerCount);
   ColliderSlot* slot = impl_->Expect(id);
   if (slot && layer >= 0 && layer < kLayerCount) slot->layer = layer;
+}
+
+void PhysicsWorld::SetMoving(ColliderId id, bool moving) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->moving == moving) return;
+  // Its broadphase group and Bullet flags follow from the flag: rebuild the object. It
+  // leaves or joins the static tree either way.
+  impl_->treesStale = true;
+  slot->moving = moving;
+  impl_->Rebuild(*slot, false);
 }
 
 std::uint64_t PhysicsWorld::UserValue(ColliderId id) const {
@@ -716,8 +730,12 @@ std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float ma
   maxDistance = std::min(maxDistance, kMaxRayDistance);
   impl_->RebalanceIfStale();
   Impl::RayQuery query(*impl_, origin, direction, maxDistance, mask, triggers, hits);
-  // The broadphase keeps two trees: moving proxies, and those that have stayed put.
-  for (const btDbvt& tree : impl_->broadphase.m_sets) query.Walk(tree, impl_->rayStack);
+  // The broadphase keeps two trees: moving proxies, and those that have stayed
+  // put. The level's statics are walked first: the nearest wall they give a ray
+  // prunes its walk through the moving tree, where agents off its layer would
+  // otherwise be visited all along its length.
+  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET], impl_->rayStack);
+  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], impl_->rayStack);
   return query.count();
 }
 

@@ -48,6 +48,8 @@ class PhysicsWorld {
   void SetEnabled(ColliderId id, bool enabled);
   bool IsEnabled(ColliderId id) const;
   void SetLayer(ColliderId id, int layer);  // 0–31
+  // Whether it counts as moving (see ColliderDef::moving); its pairs carry on.
+  void SetMoving(ColliderId id, bool moving);
   std::uint64_t UserValue(ColliderId id) const;
 
   // Rigid bodies, one per collider, added to an existing collider at any time. A

@@ -81,7 +81,7 @@ TEST_F(Raycast, HitsEachShapeAtItsSurface) {
     EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
     EXPECT_NEAR(Distance(hit->normal, c.normal), 0, 1e-3f);
     EXPECT_NEAR(Distance(hit->point, c.origin + Normalized(c.direction) * c.distance), 0, 1e-3f);
-    EXPECT_EQ(hit->collider, *id);
+    EXPECT_EQ(hit->colliderId, *id);
   }
 }
 
