@@ -1,0 +1,15 @@
+#include "framework/crosshair.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/gui.h"
+
+namespace nf {
+
+void Crosshair::OnGUI() {
+  Vector2 screen{1280, 720};
+  if (const Input* input = world().GetSystem<Input>()) screen = input->screenSize;
+  GUI::Label({screen.x * 0.5f - Size * 0.5f, screen.y * 0.5f - Size * 0.5f, Size, Size}, Mark);
+}
+
+}  // namespace nf

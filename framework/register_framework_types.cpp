@@ -1,0 +1,74 @@
+#include "framework/register_framework_types.h"
+
+#include "engine/core/type_registry.h"
+#include "framework/ai_aim.h"
+#include "framework/bullet_shield.h"
+#include "framework/character_inventory.h"
+#include "framework/character_motor.h"
+#include "framework/character_name.h"
+#include "framework/crosshair.h"
+#include "framework/third_person_camera.h"
+#include "framework/third_person_controller.h"
+#include "framework/third_person_input.h"
+
+namespace nf {
+
+void RegisterFrameworkTypes(TypeRegistry& types) {
+  types.Register<CharacterMotor>("CharacterMotor", [](TypeBuilder<CharacterMotor>& t) {
+    t.Field("IsAlive", &CharacterMotor::IsAlive)
+        .Field("DamageMultiplier", &CharacterMotor::DamageMultiplier)
+        .Field("Side", &CharacterMotor::Side)
+        .Method("Die", &CharacterMotor::Die)
+        .Method("Resurrect", &CharacterMotor::Resurrect)
+        .Method("OnHit", &CharacterMotor::OnHit);
+  });
+  types.Register<ThirdPersonController>("ThirdPersonController", [](TypeBuilder<ThirdPersonController>& t) {
+    t.Field("FireInput", &ThirdPersonController::FireInput)
+        .Field("ZoomInput", &ThirdPersonController::ZoomInput)
+        .Field("ViewYaw", &ThirdPersonController::ViewYaw)
+        .Field("BodyFollowsView", &ThirdPersonController::BodyFollowsView)
+        .Field("WalkSpeed", &ThirdPersonController::WalkSpeed)
+        .Field("HeavyWeaponSpeedFactor", &ThirdPersonController::HeavyWeaponSpeedFactor)
+        .Method("InputEquip", &ThirdPersonController::InputEquip)
+        .Method("InputReload", &ThirdPersonController::InputReload);
+  });
+  types.Register<ThirdPersonInput>("ThirdPersonInput", [](TypeBuilder<ThirdPersonInput>& t) {
+    t.Field("Camera", &ThirdPersonInput::Camera)
+        .Field("RotateWhenUnlocked", &ThirdPersonInput::RotateWhenUnlocked)
+        .Field("MouseDegreesPerPixel", &ThirdPersonInput::MouseDegreesPerPixel)
+        .Field("TouchDegreesPerScreen", &ThirdPersonInput::TouchDegreesPerScreen)
+        .Field("StickRadius", &ThirdPersonInput::StickRadius)
+        .Field("FireArea", &ThirdPersonInput::FireArea)
+        .Field("AimArea", &ThirdPersonInput::AimArea)
+        .Field("ReloadArea", &ThirdPersonInput::ReloadArea);
+  });
+  types.Register<ThirdPersonCamera>("ThirdPersonCamera", [](TypeBuilder<ThirdPersonCamera>& t) {
+    t.Field("Target", &ThirdPersonCamera::Target)
+        .Field("Horizontal", &ThirdPersonCamera::Horizontal)
+        .Field("Vertical", &ThirdPersonCamera::Vertical)
+        .Field("MinVertical", &ThirdPersonCamera::MinVertical)
+        .Field("MaxVertical", &ThirdPersonCamera::MaxVertical)
+        .Field("EyeHeight", &ThirdPersonCamera::EyeHeight)
+        .Field("DefaultFieldOfView", &ThirdPersonCamera::DefaultFieldOfView)
+        .Field("ZoomSmoothing", &ThirdPersonCamera::ZoomSmoothing)
+        .Field("ShakeAmplitude", &ThirdPersonCamera::ShakeAmplitude)
+        .Field("FarClipDistance", &ThirdPersonCamera::FarClipDistance);
+  });
+  types.Register<CharacterInventory>("CharacterInventory", [](TypeBuilder<CharacterInventory>& t) {
+    t.Field("Weapons", &CharacterInventory::Weapons);
+  });
+  types.Register<Crosshair>("Crosshair", [](TypeBuilder<Crosshair>& t) {
+    t.Field("Mark", &Crosshair::Mark).Field("Size", &Crosshair::Size);
+  });
+  types.Register<AIAim>("AIAim", [](TypeBuilder<AIAim>& t) {
+    t.Field("Camera", &AIAim::Camera)
+        .Field("TargetTag", &AIAim::TargetTag)
+        .Field("Range", &AIAim::Range)
+        .Field("MaxAngle", &AIAim::MaxAngle)
+        .Field("TurnSpeed", &AIAim::TurnSpeed);
+  });
+  types.Register<CharacterName>("CharacterName", [](TypeBuilder<CharacterName>& t) { t.Field("Name", &CharacterName::Name); });
+  types.Register<BulletShield>("BulletShield");
+}
+
+}  // namespace nf

@@ -1,0 +1,45 @@
+// ThirdPersonCamera: the player's camera rig. It sits at the character's eyes, looks
+// along its yaw (`Horizontal`) and pitch (`Vertical`), narrows the field of view to the
+// held gun's zoom while the character aims, and takes up the recoil and shake the
+// character's gun hands over, and drives the Camera on its object. ThirdPersonInput
+// and the game write the angles.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace nf {
+
+class CharacterMotor;
+class ThirdPersonController;
+
+class ThirdPersonCamera : public Behaviour {
+ public:
+  Ref<GameObject> Target;        // the character whose eyes the camera sits at
+  float Horizontal = 0;          // yaw of the rig in degrees; positive turns +Z toward +X
+  float Vertical = 0;            // pitch in degrees; positive looks down
+  float MinVertical = -80;       // highest look, degrees
+  float MaxVertical = 80;        // lowest look, degrees
+  float EyeHeight = 1.6f;        // metres above the character's origin
+  float DefaultFieldOfView = 60; // vertical field of view when not aiming, degrees
+  float ZoomSmoothing = 0.25f;   // share of the way to the wanted field of view per frame, 0–1
+  float ShakeAmplitude = 0.02f;  // metres of shake per unit of shake intensity
+  float FieldOfView = 60;        // read-only: the field of view now, degrees
+  float FarClipDistance = 1000;  // metres; the game sets it per level quality
+
+  // Where the view starts and where it looks, this frame.
+  Vector3 EyePosition() const;
+  Vector3 ViewDirection() const;
+  // The character aims now (its controller zooms with a gun in hand).
+  bool IsAiming() const;
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  Ref<ThirdPersonController> controller_;
+  Ref<CharacterMotor> motor_;
+  Ref<GameObject> boundTarget_;
+};
+
+}  // namespace nf

@@ -1,0 +1,182 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "framework/character_health_listener.h"
+#include "framework/character_motor.h"
+#include "framework/character_weapon.h"
+#include "framework/look_settings.h"
+#include "framework/register_framework_types.h"
+#include "framework/third_person_camera.h"
+#include "framework/third_person_controller.h"
+#include "framework/third_person_input.h"
+#include "tests/support/test_world.h"
+
+namespace nf::testing {
+namespace {
+
+class LifeRecorder : public Behaviour, public ICharacterHealthListener {
+ public:
+  void OnDead() override { events.push_back("dead"); }
+  void OnResurrect() override { events.push_back("resurrect"); }
+  void OnTakenHit(Hit hit) { taken.push_back(hit.Damage); }
+  std::vector<std::string> events;
+  std::vector<float> taken;
+};
+
+class FakeGun : public Behaviour, public CharacterWeapon {
+ public:
+  void AttachToCharacter(CharacterMotor* c) override { character = c; }
+  void FireWhenReady() override { ++fireRequests; }
+  void CancelFire() override {}
+  void Allow(bool) override {}
+  void SetupRaycastThisFrame(Vector3 origin, Vector3 target) override { rayOrigin = origin, rayTarget = target; }
+  bool LoadMagazine() override { return ++reloads > 0; }
+  bool CanLoad() const override { return true; }
+  int LoadedBulletsLeft() const override { return 5; }
+  float AimFieldOfView() const override { return 20; }
+  float ShotRange() const override { return 10; }
+  bool ReloadsWhenEmpty() const override { return true; }
+  CharacterMotor* character = nullptr;
+  int fireRequests = 0, reloads = 0;
+  Vector3 rayOrigin{0}, rayTarget{0};
+};
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  FrameworkTest() {
+    RegisterFrameworkTypes(world().types());
+    world().types().Register<LifeRecorder>("LifeRecorder",
+                                            [](TypeBuilder<LifeRecorder>& t) { t.Method("OnTakenHit", &LifeRecorder::OnTakenHit); });
+    auto opened = PlayerPrefs::Open(test_.assets().path() / "profile.sqlite3", test_.log());
+    EXPECT_TRUE(opened.ok());
+    prefs = std::move(*opened);
+    world().SetPrefs(prefs.get());
+    input = &world().AddSystem(std::make_unique<Input>());
+  }
+  World& world() { return test_.world(); }
+  // A player root with motor, controller and input, a camera rig and one fake gun.
+  void BuildPlayer() {
+    player = &world().CreateGameObject("Player");
+    motor = &player->AddComponent<CharacterMotor>();
+    ThirdPersonInput& in = player->AddComponent<ThirdPersonInput>();
+    controller = &player->AddComponent<ThirdPersonController>();
+    GameObject& rig = world().CreateGameObject("Camera");
+    camera = &rig.AddComponent<ThirdPersonCamera>();
+    camera->Target = player;
+    in.Camera = camera;
+    GameObject& gunObject = world().CreateGameObject("Gun", &rig.transform());
+    gun = &gunObject.AddComponent<FakeGun>();
+    gunObject.SetActive(false);
+  }
+  void Key(PlatformEventType type, const char* key) {
+    PlatformEvent e;
+    e.type = type;
+    e.key = key;
+    input->Queue(e);
+  }
+
+  TestWorld test_;
+  std::unique_ptr<PlayerPrefs> prefs;
+  Input* input = nullptr;
+  GameObject* player = nullptr;
+  CharacterMotor* motor = nullptr;
+  ThirdPersonController* controller = nullptr;
+  ThirdPersonCamera* camera = nullptr;
+  FakeGun* gun = nullptr;
+};
+
+TEST_F(FrameworkTest, DieTellsTheListenersOnceAndResurrectTellsThemAgain) {
+  GameObject& object = world().CreateGameObject("Wolf");
+  CharacterMotor& m = object.AddComponent<CharacterMotor>();
+  LifeRecorder& recorder = object.AddComponent<LifeRecorder>();
+  m.Die();
+  m.Die();
+  EXPECT_FALSE(m.IsAlive);
+  m.Resurrect();
+  EXPECT_TRUE(m.IsAlive);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"dead", "resurrect"}));
+}
+
+TEST_F(FrameworkTest, TheMotorRelaysOnHitAsOnTakenHit) {
+  GameObject& object = world().CreateGameObject("Player");
+  object.AddComponent<CharacterMotor>();
+  LifeRecorder& recorder = object.AddComponent<LifeRecorder>();
+  Hit hit;
+  hit.Damage = 20;
+  object.SendMessage("OnHit", hit);
+  EXPECT_EQ(recorder.taken, std::vector<float>{20});
+}
+
+TEST_F(FrameworkTest, LookSettingsAreStoredUnderTheirOwnKeysAndKeptInRange) {
+  struct Case {
+    float stored;
+    float loaded;
+  };
+  for (const Case& c : {Case{2, 2}, Case{50, LookSettings::kMaxSensitivity}, Case{0, LookSettings::kMinSensitivity}}) {
+    prefs->SetFloat(LookSettings::kSensitivityKey, c.stored);
+    EXPECT_FLOAT_EQ(LookSettings::Load(*prefs).sensitivity, c.loaded);
+  }
+  LookSettings::Store(*prefs, {1.5f, true});
+  EXPECT_EQ(prefs->GetInt(LookSettings::kInvertKey), 1);
+  EXPECT_TRUE(LookSettings::Load(*prefs).invert);
+}
+
+TEST_F(FrameworkTest, EquipAndReloadTakeEffectInTheNextFrameStep) {
+  BuildPlayer();
+  WeaponDescription weapon;
+  weapon.RightItem = &gun->gameObject();
+  controller->InputEquip(weapon);
+  controller->InputReload();
+  EXPECT_FALSE(gun->gameObject().activeSelf());
+  test_.Step();
+  EXPECT_TRUE(gun->gameObject().activeSelf());
+  EXPECT_EQ(gun->character, motor);
+  EXPECT_EQ(gun->reloads, 1);  // equipped first, then reloaded, in the same step
+  controller->InputReload();
+  EXPECT_EQ(gun->reloads, 1);
+  test_.Step();
+  EXPECT_EQ(gun->reloads, 2);
+  controller->InputEquip(WeaponDescription{});
+  test_.Step();
+  EXPECT_FALSE(gun->gameObject().activeSelf());
+  EXPECT_EQ(gun->character, nullptr);
+}
+
+TEST_F(FrameworkTest, KeysWalkAndTheLockedMouseLooksWithTheStoredSettings) {
+  BuildPlayer();
+  input->cursorLockState = CursorLockMode::Locked;
+  LookSettings::Store(*prefs, {2, true});
+  Key(PlatformEventType::KeyDown, "W");
+  PlatformEvent motion;
+  motion.type = PlatformEventType::MouseMotion;
+  motion.delta = {10, 10};
+  input->Queue(motion);
+  test_.StepSeconds(1);
+  EXPECT_NEAR(player->transform().position().z, 4.0f, 0.1f);
+  EXPECT_NEAR(camera->Horizontal, 10 * 0.15f * 2, 1e-4f);
+  EXPECT_NEAR(camera->Vertical, -10 * 0.15f * 2, 1e-4f);
+}
+
+TEST_F(FrameworkTest, FiringAimsAlongTheViewAndAimingZoomsToTheGunsFieldOfView) {
+  BuildPlayer();
+  WeaponDescription weapon;
+  weapon.RightItem = &gun->gameObject();
+  controller->InputEquip(weapon);
+  test_.Step();
+  PlatformEvent press;
+  press.type = PlatformEventType::MouseButtonDown;
+  press.button = MouseButton::Left;
+  input->Queue(press);
+  press.button = MouseButton::Right;
+  input->Queue(press);
+  test_.Step(60);
+  EXPECT_EQ(gun->fireRequests, 60);
+  EXPECT_NEAR(gun->rayTarget.z - gun->rayOrigin.z, 10.0f, 1e-4f);
+  EXPECT_NEAR(camera->FieldOfView, 20.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace nf::testing
