@@ -1,0 +1,146 @@
+// enemies_bench: N wolves from the shipped prefab chase a player who circles a 60 m
+// floor with 40 pillars — each with its behaviour, agent, sense volume, health bar
+// (wounded, so it shows and glides) and animator. Prints, per N, the whole frame's cost
+// (World::RunFrame: fixed steps with the senses' trigger events, Update, agents,
+// animators) and the cost of the level alone. The workload is fixed (no clock in the
+// simulation), so runs compare.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "enemies/ai_behaviour.h"
+#include "enemies/register_enemy_types.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/register_animation_types.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/effects/effects_system.h"
+#include "engine/effects/register_effects_types.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/navigation/register_navigation_types.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "framework/register_framework_types.h"
+#include "player/register_player_types.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 600;
+constexpr float kCircleRadius = 18.0f;   // metres: the player's path around the centre
+constexpr float kCircleSeconds = 20.0f;  // one lap
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+// The level: a floor, pillars on two rings, the player with the camera, and `enemies`
+// wolves on a grid.
+std::string LevelJson(int enemies) {
+  std::string objects = R"({"name": "Level", "components": [{"type": "NavMeshSurface", "maxAgents": 400}], "children": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]})";
+  for (int i = 0; i < 40; ++i) {
+    double angle = 2 * std::numbers::pi * i / 40.0;
+    float radius = i % 2 == 0 ? 10.0f : 24.0f;
+    objects += R"(, {"name": "Pillar", "position": [)" + std::to_string(radius * std::cos(angle)) + ", 1.5, " +
+               std::to_string(radius * std::sin(angle)) + R"(], "components": [{"type": "BoxCollider", "size": [1.5, 3, 1.5]}]})";
+  }
+  objects += R"(]}, {"name": "Player", "tag": "Player", "position": [18, 0, 0],
+    "components": [{"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 1.8, "moving": true}],
+    "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0]}]})";
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))));
+  for (int i = 0; i < enemies; ++i) {
+    float x = -20.0f + 40.0f * static_cast<float>(i % side) / static_cast<float>(std::max(side - 1, 1));
+    float z = -20.0f + 40.0f * static_cast<float>(i / side) / static_cast<float>(std::max(side - 1, 1));
+    objects += R"(, {"prefab": "wolf", "name": "Wolf )" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) +
+               ", 0, " + std::to_string(z) + R"(], "components": [{"type": "AIBehaviour", "canPatrol": false}]})";
+  }
+  return R"({"name": "Bench", "objects": [)" + objects + "]}";
+}
+
+struct Figures {
+  double mean = 0;
+  double p95 = 0;
+};
+
+Figures Run(int enemies, const std::filesystem::path& sceneFile) {
+  nf::Log log;
+  log.SetEchoToStderr(false);
+  nf::World world(log, nf::WorldSettings{NIGHTFORT_ASSET_DIR, 1, true});
+  nf::TypeRegistry& types = world.types();
+  nf::RegisterPhysicsTypes(types);
+  nf::RegisterNavigationTypes(types);
+  nf::RegisterAnimationTypes(types);
+  nf::RegisterEffectsTypes(types);
+  nf::RegisterAudioTypes(types);
+  nf::RegisterRenderTypes(types);
+  nf::RegisterUiTypes(types);
+  nf::RegisterFrameworkTypes(types);
+  nf::RegisterPlayerTypes(types);
+  nf::RegisterEnemyTypes(types);
+  world.AddSystem(std::make_unique<nf::PhysicsSystem>());
+  world.AddSystem(std::make_unique<nf::NavigationSystem>());
+  world.AddSystem(std::make_unique<nf::AnimationSystem>(world));
+  world.AddSystem(std::make_unique<nf::EffectsSystem>());
+  world.AddSystem(std::make_unique<nf::AudioSystem>(world));
+  std::ofstream(sceneFile) << LevelJson(enemies);
+  if (nf::Status loaded = world.sceneManager().LoadSceneFile(sceneFile); !loaded) {
+    std::fprintf(stderr, "enemies_bench: %s\n", loaded.message().c_str());
+    return {};
+  }
+  nf::GameObject& player = *world.Find("Player");
+  world.RunFrame(kFrame);
+  // Every wolf has noticed the player and is wounded, so its bar shows.
+  for (nf::AIBehaviour* wolf : world.FindObjectsOfType<nf::AIBehaviour>()) {
+    wolf->CheckPlayerRange();
+    wolf->currentHealth = 60;
+  }
+  std::vector<double> frames;
+  for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+    double angle = 2 * std::numbers::pi * frame * kFrame / kCircleSeconds;
+    player.transform().SetPosition({kCircleRadius * static_cast<float>(std::cos(angle)), 0,
+                                    kCircleRadius * static_cast<float>(std::sin(angle))});
+    Clock::time_point start = Clock::now();
+    world.RunFrame(kFrame);
+    if (frame >= kWarmUpFrames) frames.push_back(Milliseconds(Clock::now() - start));
+  }
+  return {Mean(frames), Percentile(frames, 0.95)};
+}
+
+}  // namespace
+
+int main() {
+  std::filesystem::path sceneFile = std::filesystem::temp_directory_path() / "nightfort_enemies_bench.json";
+  Figures level = Run(0, sceneFile);
+  std::printf("enemies_bench: frame of the level alone: mean %.3f ms, p95 %.3f ms\n", level.mean, level.p95);
+  for (int enemies : {30, 300}) {
+    Figures f = Run(enemies, sceneFile);
+    std::printf("enemies_bench: frame with %3d chasing wolves: mean %.3f ms, p95 %.3f ms (%.2f us per wolf over the level)\n",
+                enemies, f.mean, f.p95, 1000.0 * (f.mean - level.mean) / enemies);
+  }
+  std::filesystem::remove(sceneFile);
+}
