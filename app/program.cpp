@@ -12,6 +12,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
 #include "engine/effects/effects_system.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
+#include "player/physics_shot_raycaster.h"
 #include "engine/render/render_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -144,7 +147,10 @@ int RunProgram(const Options& options) {
   }
   Input& inputSystem = world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
-  world.AddSystem(std::make_unique<AnimationSystem>(world));  // poses and events after agents moved
+  PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>());
+  world.AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));  // guns cast their rays through it
+  world.AddSystem(std::make_unique<AnimationSystem>(world));  // animation events before agents move
+  world.AddSystem(std::make_unique<NavigationSystem>());
   world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
   world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
   GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(inputSystem, uiSystem.font()));
