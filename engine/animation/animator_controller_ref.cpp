@@ -1,28 +1,11 @@
 #include "engine/animation/animator_controller_ref.h"
 
 #include "engine/animation/animator_controller_cache.h"
+#include "engine/core/asset_path.h"
 
 namespace nf {
 
-Status CheckControllerPath(std::string_view path) {
-  auto refuse = [&] {
-    return Status::Error("expected a controller path under assets/ such as \"animations/wolf.json\", got \"" +
-                         std::string(path) + "\"");
-  };
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-      path.find(':') != std::string_view::npos) {
-    return refuse();
-  }
-  size_t begin = 0;
-  while (begin <= path.size()) {
-    size_t end = path.find('/', begin);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(begin, end - begin);
-    if (part.empty() || part == "." || part == "..") return refuse();
-    begin = end + 1;
-  }
-  return Status::Ok();
-}
+Status CheckControllerPath(std::string_view path) { return CheckAssetPath(path, "a controller path", "animations/wolf.json"); }
 
 Status FieldCodec<AnimatorControllerRef>::Read(AnimatorControllerRef& value, const Json& j, LoadContext& context) {
   value = AnimatorControllerRef{};

@@ -2,28 +2,11 @@
 
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/clip_loader.h"
+#include "engine/core/asset_path.h"
 
 namespace nf {
 
-Status CheckClipPath(std::string_view path) {
-  auto refuse = [&] {
-    return Status::Error("expected a clip path under assets/ such as \"audio/wolf_howl.json\", got \"" +
-                         std::string(path) + "\"");
-  };
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-      path.find(':') != std::string_view::npos) {
-    return refuse();
-  }
-  size_t begin = 0;
-  while (begin <= path.size()) {
-    size_t end = path.find('/', begin);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(begin, end - begin);
-    if (part.empty() || part == "." || part == "..") return refuse();
-    begin = end + 1;
-  }
-  return Status::Ok();
-}
+Status CheckClipPath(std::string_view path) { return CheckAssetPath(path, "a clip path", "audio/wolf_howl.json"); }
 
 Status FieldCodec<AudioClipRef>::Read(AudioClipRef& value, const Json& j, LoadContext& context) {
   value = AudioClipRef{};

@@ -6,7 +6,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/core/scene_loader.h"
-#include "engine/render/asset_path.h"
+#include "engine/core/asset_path.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_recipes.h"
 

@@ -1,6 +1,7 @@
 // Asset paths as scene and material files name them: relative, forward-slash parts
 // under assets/, with no "." or ".." part, so data cannot reach outside the asset
-// folder. The material cache and the render field codecs check every path with this.
+// folder. Every asset reference in data (materials, textures, clips, controllers) is
+// checked with this.
 #pragma once
 
 #include <string_view>

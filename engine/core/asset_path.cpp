@@ -1,4 +1,4 @@
-#include "engine/render/asset_path.h"
+#include "engine/core/asset_path.h"
 
 #include <string>
 
