@@ -91,14 +91,16 @@ std::optional<UiPlacement> UISystem::PlacementOf(const GameObject& object) const
   float s = outer->pixelsPerUnit;
   Vector2 boxMin(p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height);
   Vector2 boxMax(p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height);
-  Vector2 size = (boxMax - boxMin + rt->sizeDelta * s) * rt->scale;
+  // The object's own transform scale counts as well, so scaling a panel to 0 hides it.
+  Vector2 scale = rt->scale * Vector2(object.transform().localScale);
+  Vector2 size = (boxMax - boxMin + rt->sizeDelta * s) * scale;
   size = glm::max(size, Vector2(0));
   Vector2 pivotAt = boxMin + (boxMax - boxMin) * rt->pivot + rt->anchoredPosition * s;
   UiPlacement placement;
   placement.rect = {pivotAt.x - rt->pivot.x * size.x, pivotAt.y - rt->pivot.y * size.y, size.x, size.y};
   placement.pivot = rt->pivot;
   placement.rotation = outer->rotation + rt->rotation;
-  placement.pixelsPerUnit = s * std::max(rt->scale.x, rt->scale.y);
+  placement.pixelsPerUnit = s * std::max(scale.x, scale.y);
   return placement;
 }
 
