@@ -35,9 +35,10 @@ void CharacterMotor::OnHit(Hit hit) {
 
 void CharacterMotor::InputPump(float /*delaySeconds*/) {}
 
-void CharacterMotor::InputRecoil(float vertical, float horizontal) {
+void CharacterMotor::InputRecoil(float vertical, float horizontal, float recoveryRate) {
   float side = random().value() < 0.5f ? -1.0f : 1.0f;
   pendingRecoil_ += Vector2(side * horizontal, vertical);
+  recoilRecoveryRate_ = std::max(0.0f, recoveryRate);
 }
 
 void CharacterMotor::ShakeCamera(float intensity, float seconds) {

@@ -33,8 +33,9 @@ class CharacterMotor : public Behaviour {
   void OnGunFireStopped() { IsFiring = false; }
   // The gun wants a pump action `delaySeconds` from now; this character does not pump.
   void InputPump(float delaySeconds);
-  // Kick of one shot, in degrees: up and sideways (the side is drawn at random).
-  void InputRecoil(float vertical, float horizontal);
+  // Kick of one shot, in degrees: up and sideways (the side is drawn at random), and the
+  // rate per second at which the view recovers from the kicks still outstanding (≥ 0).
+  void InputRecoil(float vertical, float horizontal, float recoveryRate);
   // Shake of the view, of `intensity` for `seconds`.
   void ShakeCamera(float intensity, float seconds);
   // The gun fired or tried to: the character keeps its aim up for a moment.
@@ -43,6 +44,8 @@ class CharacterMotor : public Behaviour {
   // ---- for the camera rig ----
   // Recoil collected since the last call (x: yaw degrees, y: pitch degrees up), cleared.
   Vector2 TakeRecoil();
+  // Recovery rate of the last kick, per second; 0 before any shot.
+  float recoilRecoveryRate() const { return recoilRecoveryRate_; }
   float shakeIntensity() const { return shakeIntensity_; }
   float shakeSecondsLeft() const { return shakeSecondsLeft_; }
   // Seconds left of the raised aim that the last shot asked for.
@@ -52,6 +55,7 @@ class CharacterMotor : public Behaviour {
 
  private:
   Vector2 pendingRecoil_{0};
+  float recoilRecoveryRate_ = 0;
   float shakeIntensity_ = 0;
   float shakeSecondsLeft_ = 0;
   float keepAimingSecondsLeft_ = 0;

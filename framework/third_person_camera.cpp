@@ -1,9 +1,11 @@
 #include "framework/third_person_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "framework/character_motor.h"
@@ -34,9 +36,15 @@ void ThirdPersonCamera::LateUpdate() {
   }
   Vector3 shake{0};
   if (motor_) {
-    Vector2 recoil = motor_->TakeRecoil();
-    Horizontal += recoil.x;
-    Vertical -= recoil.y;
+    Vector2 kick = motor_->TakeRecoil();
+    Horizontal += kick.x;
+    Vertical -= kick.y;
+    // The recovery is exponential in scaled time, so it does not depend on the frame rate.
+    float share = 1 - std::exp(-motor_->recoilRecoveryRate() * time().deltaTime);
+    Vector2 recovered = recoil_ * share;
+    recoil_ += kick - recovered;
+    Horizontal -= recovered.x;
+    Vertical += recovered.y;
     if (motor_->shakeSecondsLeft() > 0) shake = random().insideUnitSphere() * (motor_->shakeIntensity() * ShakeAmplitude);
   }
   Vertical = std::clamp(Vertical, MinVertical, MaxVertical);

@@ -27,6 +27,10 @@ class ThirdPersonCamera : public Behaviour {
   float FieldOfView = 60;        // read-only: the field of view now, degrees
   float FarClipDistance = 1000;  // metres; the game sets it per level quality
 
+  // Recoil still kicking the view (x: yaw degrees, y: pitch degrees up); it recovers at
+  // the rate the last shot's gun gave, leaving the player's own looking untouched.
+  Vector2 OutstandingRecoil() const { return recoil_; }
+
   // Where the view starts and where it looks, this frame.
   Vector3 EyePosition() const;
   Vector3 ViewDirection() const;
@@ -40,6 +44,7 @@ class ThirdPersonCamera : public Behaviour {
   Ref<ThirdPersonController> controller_;
   Ref<CharacterMotor> motor_;
   Ref<GameObject> boundTarget_;
+  Vector2 recoil_{0};
 };
 
 }  // namespace nf

@@ -108,7 +108,7 @@ void BaseGun::RunCycle() {
         Fired.Raise();
         if (CharacterMotor* character = Character.get()) {
           if (PumpAfterFire) character->InputPump(kPumpDelaySeconds);
-          character->InputRecoil(Recoil.Vertical, Recoil.Horizontal);
+          character->InputRecoil(Recoil.Vertical, Recoil.Horizontal, Recoil.RecoveryRate);
           character->ShakeCamera(Recoil.ShakeIntensity, Recoil.ShakeTime);
         }
       } else {

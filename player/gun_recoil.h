@@ -9,7 +9,7 @@ namespace nf {
 struct GunRecoil {
   float Vertical = 1.5f;        // degrees the view kicks up per shot
   float Horizontal = 0.25f;     // degrees the view kicks sideways per shot
-  float RecoveryRate = 1;       // share of the kick recovered per second
+  float RecoveryRate = 1;       // per second, ≥ 0: the outstanding kick falls as e^(−rate·t); 0 keeps it
   float ShakeIntensity = 1;     // strength of the camera shake
   float ShakeTime = 0.25f;      // seconds the camera shakes
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,34 @@ TEST_F(FrameworkTest, FiringAimsAlongTheViewAndAimingZoomsToTheGunsFieldOfView) 
   EXPECT_EQ(gun->fireRequests, 60);
   EXPECT_NEAR(gun->rayTarget.z - gun->rayOrigin.z, 10.0f, 1e-4f);
   EXPECT_NEAR(camera->FieldOfView, 20.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace nf::testing
+
+namespace nf::testing {
+namespace {
+
+TEST_F(FrameworkTest, TheRecoilKickRecoversAtTheGunsRateAndLeavesThePlayersLookAlone) {
+  struct Case {
+    float recoveryRate;
+    float shareLeftAfterOneSecond;
+  };
+  for (Case c : {Case{0, 1}, Case{1, std::exp(-1.0f)}, Case{2, std::exp(-2.0f)}, Case{1000, 0}}) {
+    SCOPED_TRACE(c.recoveryRate);
+    BuildPlayer();
+    motor->InputRecoil(3, 0, c.recoveryRate);
+    test_.Step();
+    EXPECT_NEAR(camera->Vertical, -3, 1e-4f);
+    camera->Horizontal += 10;  // the player looks aside meanwhile
+    test_.Step(60);
+    EXPECT_NEAR(camera->Vertical, -3 * c.shareLeftAfterOneSecond, 1e-3f);
+    EXPECT_NEAR(camera->OutstandingRecoil().y, 3 * c.shareLeftAfterOneSecond, 1e-3f);
+    EXPECT_NEAR(camera->Horizontal, 10, 1e-4f);
+    world().Destroy(*player);
+    world().Destroy(camera->gameObject());
+    test_.Step();
+  }
 }
 
 }  // namespace
