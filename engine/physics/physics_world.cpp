@@ -1,8 +1,10 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -128,9 +130,36 @@ struct ColliderSlot {
 struct PhysicsWorld::Impl {
   class RayQuery;
 
+  // Bullet's pair filter, which sees the broadphase groups: a pair forms only when
+  // both groups and the layer matrix allow it, so layers that do not pair cost nothing
+  // past the broadphase.
+  struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const Impl& impl) : impl(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+      if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0) return false;
+      if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
+      return impl.LayersCollide(impl.SlotOf(*proxy0).layer, impl.SlotOf(*proxy1).layer);
+    }
+    const Impl& impl;
+  };
+
+  // The dispatcher that knows its world, for the near callback.
+  struct Dispatcher final : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* configuration, Impl& impl)
+        : btCollisionDispatcher(configuration), impl(impl) {}
+    Impl& impl;
+  };
+
+  Impl() {
+    layerMatrix.fill(kAllLayers);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(&Impl::NearCallback);
+  }
+
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
+  PairFilter pairFilter{*this};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -138,6 +167,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   ContactTracker tracker;
   std::vector<TouchingPair> touching;  // scratch for Step, keeps its capacity
+  // Trigger pairs that overlap at this step, found while Bullet dispatches its pairs.
+  std::vector<TouchingPair> overlappingTriggers;
+  // Row per layer: the layers it pairs with. Symmetric; every pair by default.
+  std::array<LayerMask, kLayerCount> layerMatrix{};
   std::vector<ContactEvent> events;    // queued until TakeEvents
   // Scratch of ray queries (tree nodes still to visit, nearest on top); queries run on
   // the main thread only.
@@ -188,6 +221,71 @@ struct PhysicsWorld::Impl {
   }
 
   static ColliderId IdOf(const ColliderSlot& slot, std::uint32_t index) { return {index, slot.generation}; }
+  const ColliderSlot& SlotOf(const btCollisionObject& object) const {
+    return slots[static_cast<std::size_t>(object.getUserIndex())];
+  }
+  const ColliderSlot& SlotOf(const btBroadphaseProxy& proxy) const {
+    return SlotOf(*static_cast<const btCollisionObject*>(proxy.m_clientObject));
+  }
+  bool LayersCollide(int layerA, int layerB) const { return (layerMatrix[layerA] & LayerBit(layerB)) != 0; }
+
+  // Puts the colliders on `layers` through the pair filter again: their pairs that
+  // the matrix no longer allows go, and those it now allows form at the next step.
+  // Pairs that stay allowed are found again by that step, so they do not exit.
+  void Refilter(LayerMask layers) {
+    for (ColliderSlot& slot : slots) {
+      if (!slot.InWorld() || (layers & LayerBit(slot.layer)) == 0) continue;
+      RemoveFromWorld(slot);
+      AddToWorld(slot);
+    }
+  }
+
+  // Bullet's near phase for one broadphase pair. A trigger pair needs no contact
+  // points: whether its two convex shapes overlap is all it reports, and one distance
+  // query answers that without the contact algorithm and manifold Bullet would keep
+  // for it. Pairs with a mesh, and solid pairs, go through Bullet's own path.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+    auto& dispatcher = static_cast<Dispatcher&>(base);
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Impl& impl = dispatcher.impl;
+    const ColliderSlot& slot0 = impl.SlotOf(*object0);
+    const ColliderSlot& slot1 = impl.SlotOf(*object1);
+    bool trigger = slot0.isTrigger || slot1.isTrigger;
+    bool convex = slot0.shape != ColliderShape::Mesh && slot1.shape != ColliderShape::Mesh;
+    if (!trigger || !convex) {
+      btCollisionDispatcher::defaultNearCallback(pair, base, info);
+      return;
+    }
+    if (!dispatcher.needsCollision(object0, object1)) return;
+    if (!ConvexOverlap(*object0, *object1)) return;
+    auto index0 = static_cast<std::uint32_t>(object0->getUserIndex());
+    auto index1 = static_cast<std::uint32_t>(object1->getUserIndex());
+    if (index0 > index1) std::swap(index0, index1);
+    TouchingPair overlap;
+    overlap.a = IdOf(impl.slots[index0], index0);
+    overlap.b = IdOf(impl.slots[index1], index1);
+    overlap.userA = impl.slots[index0].userValue;
+    overlap.userB = impl.slots[index1].userValue;
+    overlap.kind = ContactKind::Trigger;
+    dispatcher.impl.overlappingTriggers.push_back(overlap);
+  }
+
+  // Whether two convex shapes touch, by the same tolerance as a manifold point. The
+  // distance is between the shapes' cores; a sphere's radius and a capsule's are their
+  // margins, so for them it is exact.
+  static bool ConvexOverlap(const btCollisionObject& object0, const btCollisionObject& object1) {
+    const auto* shape0 = static_cast<const btConvexShape*>(object0.getCollisionShape());
+    const auto* shape1 = static_cast<const btConvexShape*>(object1.getCollisionShape());
+    btGjkEpaSolver2::sResults results;
+    btVector3 guess = object1.getWorldTransform().getOrigin() - object0.getWorldTransform().getOrigin();
+    if (!btGjkEpaSolver2::Distance(shape0, object0.getWorldTransform(), shape1, object1.getWorldTransform(), guess,
+                                   results)) {
+      return true;  // the cores overlap
+    }
+    float gap = results.distance - shape0->getMargin() - shape1->getMargin();
+    return gap <= kTouchTolerance;
+  }
   std::uint32_t IndexOf(const ColliderSlot& slot) const {
     return static_cast<std::uint32_t>(&slot - slots.data());
   }
@@ -388,9 +486,11 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // This step's touching pairs, from Bullet's contact manifolds.
+  // This step's touching pairs: the overlapping trigger pairs, and the pairs with a
+  // touching point in Bullet's contact manifolds.
   void CollectTouching() {
-    touching.clear();
+    touching.swap(overlappingTriggers);
+    overlappingTriggers.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       int deepest = -1;
@@ -518,6 +618,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : impl_(std::ma
   impl_->world.setGravity(ToBullet(settings.gravity));
   // Bounds are refreshed by SetPose and for awake bodies, never for every static.
   impl_->world.setForceUpdateAllAabbs(false);
+  // Pairs are looked for once per step, tree against tree, and each pair once: not
+  // on every move of a collider, from both of its sides.
+  impl_->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -619,7 +722,58 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   assert(layer >= 0 && layer < kLayerCount);
   ColliderSlot* slot = impl_->Expect(id);
-  if (slot && layer >= 0 && layer < kLayerCount) slot->layer = layer;
+  if (!slot || layer < 0 || layer >= kLayerCount || slot->layer == layer) return;
+  bool samePairs = impl_->layerMatrix[slot->layer] == impl_->layerMatrix[layer];
+  slot->layer = layer;
+  if (!samePairs && slot->InWorld()) {
+    impl_->RemoveFromWorld(*slot);
+    impl_->AddToWorld(*slot);
+  }
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  assert(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount);
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
+  if (impl_->LayersCollide(layerA, layerB) == collide) return;
+  if (collide) {
+    impl_->layerMatrix[layerA] |= LayerBit(layerB);
+    impl_->layerMatrix[layerB] |= LayerBit(layerA);
+  } else {
+    impl_->layerMatrix[layerA] &= ~LayerBit(layerB);
+    impl_->layerMatrix[layerB] &= ~LayerBit(layerA);
+  }
+  impl_->Refilter(LayerBit(layerA) | LayerBit(layerB));
+}
+
+void PhysicsWorld::SetLayerCollisionMask(int layer, LayerMask collidesWith) {
+  assert(layer >= 0 && layer < kLayerCount);
+  if (layer < 0 || layer >= kLayerCount) return;
+  LayerMask changed = impl_->layerMatrix[layer] ^ collidesWith;
+  if (changed == 0) return;
+  for (int other = 0; other < kLayerCount; ++other) {
+    if ((changed & LayerBit(other)) == 0) continue;
+    bool collide = (collidesWith & LayerBit(other)) != 0;
+    if (collide) {
+      impl_->layerMatrix[layer] |= LayerBit(other);
+      impl_->layerMatrix[other] |= LayerBit(layer);
+    } else {
+      impl_->layerMatrix[layer] &= ~LayerBit(other);
+      impl_->layerMatrix[other] &= ~LayerBit(layer);
+    }
+  }
+  impl_->Refilter(changed | LayerBit(layer));
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+  assert(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount);
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+  return impl_->LayersCollide(layerA, layerB);
+}
+
+LayerMask PhysicsWorld::LayerCollisionMask(int layer) const {
+  assert(layer >= 0 && layer < kLayerCount);
+  if (layer < 0 || layer >= kLayerCount) return 0;
+  return impl_->layerMatrix[layer];
 }
 
 void PhysicsWorld::SetMoving(ColliderId id, bool moving) {

@@ -47,10 +47,20 @@ class PhysicsWorld {
   // A disabled collider leaves the simulation and the queries; its pairs exit.
   void SetEnabled(ColliderId id, bool enabled);
   bool IsEnabled(ColliderId id) const;
-  void SetLayer(ColliderId id, int layer);  // 0–31
+  void SetLayer(ColliderId id, int layer);  // 0–31; its pairs follow the layer matrix from the next step
   // Whether it counts as moving (see ColliderDef::moving); its pairs carry on.
   void SetMoving(ColliderId id, bool moving);
   std::uint64_t UserValue(ColliderId id) const;
+
+  // The layer matrix: which layers' colliders pair with which (both ways; every pair
+  // by default). Colliders on layers that do not pair never touch — no events, no push —
+  // and cost nothing past the broadphase. A change takes effect at the next step: the
+  // pairs it forbids exit then. Queries ignore the matrix (their mask decides).
+  void SetLayerCollision(int layerA, int layerB, bool collide);  // layers 0–31
+  // Sets the row of `layer` (and its column): the layers it pairs with.
+  void SetLayerCollisionMask(int layer, LayerMask collidesWith);
+  bool LayersCollide(int layerA, int layerB) const;
+  LayerMask LayerCollisionMask(int layer) const;
 
   // Rigid bodies, one per collider, added to an existing collider at any time. A
   // dynamic body on a mesh collider is refused (Bullet has no dynamic triangle meshes).
@@ -78,7 +88,9 @@ class PhysicsWorld {
 
   // One fixed step of `dt` seconds (> 0). Afterwards the events of the step are queued:
   // one per touching pair in which at least one side moves (a rigid body, kinematic
-  // included, or a collider flagged `moving`); two static colliders raise nothing.
+  // included, or a collider flagged `moving`); two static colliders raise nothing. A
+  // pair with a trigger of convex shapes is decided by whether they overlap alone:
+  // Bullet keeps no contact points for it.
   // Contacts are found at the start of the step: at the poses set before it, and for
   // dynamic bodies where the previous step left them.
   void Step(float dt);

@@ -4,6 +4,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -44,6 +45,9 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("freezeRotation", &Rigidbody::freezeRotation);
+  });
+  types.Register<PhysicsSettings, Component>("PhysicsSettings", [](TypeBuilder<PhysicsSettings>& t) {
+    t.Field("layer", &PhysicsSettings::layer).Field("collidesWith", &PhysicsSettings::collidesWith);
   });
 }
 
