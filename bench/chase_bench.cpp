@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "bench/chase_workload.h"
+#include "bench/frame_stats.h"
 #include "engine/navigation/nav_crowd.h"
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh.h"
@@ -20,47 +22,14 @@
 
 namespace {
 
-using nf::Vector3;
-using Clock = std::chrono::steady_clock;
+using namespace nf::bench;
 
+using nf::Vector3;
 constexpr int kWorldLayer = 0;
-constexpr int kBoxCount = 500;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 600;
 constexpr float kRayLength = 100;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The shared workload's generator: s <- s * 1664525 + 1013904223 (mod 2^32), and
-// r = (s >> 8) / 2^24 in [0, 1).
-struct Random {
-  std::uint32_t s = 12345;
-  double Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<double>(s >> 8) / 16777216.0;
-  }
-};
-
-struct Box {
-  double size[3];
-  double center[3];
-  Vector3 Size() const { return {float(size[0]), float(size[1]), float(size[2])}; }
-  Vector3 Center() const { return {float(center[0]), float(center[1]), float(center[2])}; }
-};
-
-// Per box, in this order: size x, y, z (each 1 + 2r), centre x, z (each -48 + 96r);
-// it stands on the floor, so its centre y is half its height.
-std::vector<Box> MakeBoxes(Random& random) {
-  std::vector<Box> boxes(kBoxCount);
-  for (Box& box : boxes) {
-    for (double& size : box.size) size = 1 + 2 * random.Next();
-    box.center[0] = -48 + 96 * random.Next();
-    box.center[2] = -48 + 96 * random.Next();
-    box.center[1] = box.size[1] / 2;
-  }
-  return boxes;
-}
 
 nf::NavMeshBuildSettings LevelSettings() {
   nf::NavMeshBuildSettings settings;
@@ -95,43 +64,12 @@ void FillWorld(nf::PhysicsWorld& world, const std::vector<Box>& boxes) {
   for (const Box& box : boxes) add(box.Center(), box.Size());
 }
 
-bool InBoxFootprint(const std::vector<Box>& boxes, double x, double z, double margin) {
-  return std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) {
-    return std::abs(x - box.center[0]) <= box.size[0] / 2 + margin &&
-           std::abs(z - box.center[2]) <= box.size[2] / 2 + margin;
-  });
-}
-
-// Spawn cells on a 1 m grid, cell (i, j) centred at (-49.5 + i, 0, -49.5 + j): draw
-// i = 5 + floor(90 r), then j likewise, until the cell is free of boxes (grown by
-// 0.5 m) and not taken.
-std::vector<Vector3> SpawnPoints(Random& random, const std::vector<Box>& boxes, int count) {
-  std::vector<bool> taken(100 * 100, false);
-  std::vector<Vector3> points;
-  while (static_cast<int>(points.size()) < count) {
-    int i = 5 + static_cast<int>(std::floor(90 * random.Next()));
-    int j = 5 + static_cast<int>(std::floor(90 * random.Next()));
-    double x = -49.5 + i;
-    double z = -49.5 + j;
-    if (taken[static_cast<std::size_t>(i * 100 + j)] || InBoxFootprint(boxes, x, z, 0.5)) continue;
-    taken[static_cast<std::size_t>(i * 100 + j)] = true;
-    points.push_back({float(x), 0, float(z)});
-  }
-  return points;
-}
-
 Vector3 TargetAt(int frame) {
   double t = frame / 60.0;
   return {float(30 * std::cos(0.1 * t)), 0.9f, float(30 * std::sin(0.1 * t))};
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-void ChaseRun(int agentCount, const std::vector<Box>& boxes, Random spawnRandom, const nf::PhysicsWorld& world) {
+void ChaseRun(int agentCount, const std::vector<Box>& boxes, WorkloadRandom spawnRandom, const nf::PhysicsWorld& world) {
   Clock::time_point buildStart = Clock::now();
   nf::Result<nf::NavMesh> mesh = nf::NavMesh::Build(LevelGeometry(boxes), LevelSettings());
   double buildMs = Milliseconds(Clock::now() - buildStart);
@@ -229,7 +167,7 @@ void ChaseRun(int agentCount, const std::vector<Box>& boxes, Random spawnRandom,
                   (static_cast<double>(agents.size()) * (kWarmUpFrames + kMeasuredFrames)));
 }
 
-void RayRun(Random random, const nf::PhysicsWorld& world) {
+void RayRun(WorkloadRandom random, const nf::PhysicsWorld& world) {
   // 1,000 horizontal rays at y = 0.9 from points drawn over the level (x, z each
   // -48 + 96r, then a heading of 2 pi r), cast 100 times over for the timing.
   struct Ray {
@@ -315,7 +253,7 @@ void NavMeshRun(const std::vector<Box>& boxes) {
 }  // namespace
 
 int main() {
-  Random random;
+  WorkloadRandom random;
   std::vector<Box> boxes = MakeBoxes(random);
   const Box& first = boxes.front();
   std::printf("first box: %.6f x %.6f x %.6f m at (%.6f, %.6f, %.6f)\n", first.size[0], first.size[1], first.size[2],

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_stats.h"
 #include "enemies/ai_behaviour.h"
 #include "enemies/register_enemy_types.h"
 #include "engine/animation/animation_system.h"
@@ -36,27 +37,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace nf::bench;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 120;
 constexpr int kMeasuredFrames = 600;
 constexpr float kCircleRadius = 18.0f;   // metres: the player's path around the centre
 constexpr float kCircleSeconds = 20.0f;  // one lap
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-double Mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
 
 // The level: a floor, pillars on two rings, the player with the camera, and `enemies`
 // wolves on a grid.

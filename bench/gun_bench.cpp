@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/chase_workload.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -26,24 +27,15 @@
 
 namespace {
 
+using namespace nf::bench;
+
 using nf::Vector3;
 
-constexpr int kBoxCount = 500;
 constexpr int kTriggerPlates = 15;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int32_t kBottomlessMagazine = 1 << 30;
 // The gun stands at the level's south edge at chest height and fires north across it.
 const Vector3 kMuzzle{0.5f, 0.9f, -49.5f};
-
-// The shared workload's generator: s <- s * 1664525 + 1013904223 (mod 2^32), and
-// r = (s >> 8) / 2^24 in [0, 1).
-struct Random {
-  std::uint32_t s = 12345;
-  double Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<double>(s >> 8) / 16777216.0;
-  }
-};
 
 void AddBox(nf::World& world, Vector3 center, Vector3 size, bool isTrigger) {
   nf::GameObject& object = world.CreateGameObject("Box");
@@ -53,17 +45,12 @@ void AddBox(nf::World& world, Vector3 center, Vector3 size, bool isTrigger) {
   collider.isTrigger = isTrigger;
 }
 
-// Per box, in this order: size x, y, z (each 1 + 2r), centre x, z (each -48 + 96r);
-// it stands on the floor, so its centre y is half its height.
+// The chase workload's level, and a row of trigger plates in front of the muzzle so the
+// gun's ray really fills its 16-hit buffer.
 void FillLevel(nf::World& world) {
-  Random random;
+  WorkloadRandom random;
   AddBox(world, {0, -0.5f, 0}, {100, 1, 100}, false);
-  for (int i = 0; i < kBoxCount; ++i) {
-    Vector3 size{float(1 + 2 * random.Next()), float(1 + 2 * random.Next()), float(1 + 2 * random.Next())};
-    float x = float(-48 + 96 * random.Next());
-    float z = float(-48 + 96 * random.Next());
-    AddBox(world, {x, size.y / 2, z}, size, false);
-  }
+  for (const Box& box : MakeBoxes(random)) AddBox(world, box.Center(), box.Size(), false);
   for (int i = 0; i < kTriggerPlates; ++i) {
     AddBox(world, kMuzzle + Vector3(0, 0, 0.1f * float(i + 1)), {0.5f, 0.5f, 0.02f}, true);
   }

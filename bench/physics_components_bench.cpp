@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/chase_workload.h"
+#include "bench/frame_stats.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -27,73 +29,14 @@
 
 namespace {
 
-using nf::Vector3;
-using Clock = std::chrono::steady_clock;
+using namespace nf::bench;
 
-constexpr int kBoxCount = 500;
+using nf::Vector3;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 600;
 constexpr int kWorldLayer = 0;
 constexpr int kAgentLayer = 8;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-double Mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
-
-// The shared workload's generator: s <- s * 1664525 + 1013904223 (mod 2^32), and
-// r = (s >> 8) / 2^24 in [0, 1).
-struct Random {
-  std::uint32_t s = 12345;
-  double Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<double>(s >> 8) / 16777216.0;
-  }
-};
-
-struct Box {
-  double size[3];
-  double center[3];
-};
-
-std::vector<Box> MakeBoxes(Random& random) {
-  std::vector<Box> boxes(kBoxCount);
-  for (Box& box : boxes) {
-    for (double& size : box.size) size = 1 + 2 * random.Next();
-    box.center[0] = -48 + 96 * random.Next();
-    box.center[2] = -48 + 96 * random.Next();
-    box.center[1] = box.size[1] / 2;
-  }
-  return boxes;
-}
-
-std::vector<Vector3> SpawnPoints(Random& random, const std::vector<Box>& boxes, int count) {
-  std::vector<bool> taken(100 * 100, false);
-  std::vector<Vector3> points;
-  while (static_cast<int>(points.size()) < count) {
-    int i = 5 + static_cast<int>(std::floor(90 * random.Next()));
-    int j = 5 + static_cast<int>(std::floor(90 * random.Next()));
-    double x = -49.5 + i;
-    double z = -49.5 + j;
-    bool blocked = std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) {
-      return std::abs(x - box.center[0]) <= box.size[0] / 2 + 0.5 && std::abs(z - box.center[2]) <= box.size[2] / 2 + 0.5;
-    });
-    if (taken[static_cast<std::size_t>(i * 100 + j)] || blocked) continue;
-    taken[static_cast<std::size_t>(i * 100 + j)] = true;
-    points.push_back({float(x), 0, float(z)});
-  }
-  return points;
-}
 
 Vector3 TargetAt(int frame) {
   double t = frame / 60.0;
@@ -238,7 +181,7 @@ void WriteScene(const std::filesystem::path& path, const std::string& objects) {
 }  // namespace
 
 int main() {
-  Random random;
+  WorkloadRandom random;
   std::vector<Box> boxes = MakeBoxes(random);
   std::filesystem::path assets = std::filesystem::temp_directory_path() / "nightfort_physics_components_bench";
   std::filesystem::create_directories(assets / "scenes");
@@ -273,7 +216,7 @@ int main() {
   }
 
   for (int agentCount : {30, 300, 1000}) {
-    Random spawnRandom = random;
+    WorkloadRandom spawnRandom = random;
     std::string objects = LevelObject(boxes, "scenes/level.navmesh", agentCount);
     std::vector<Vector3> spawns = SpawnPoints(spawnRandom, boxes, agentCount);
     for (int i = 0; i < agentCount; ++i) objects += AgentObject(i, spawns[static_cast<std::size_t>(i)]);
