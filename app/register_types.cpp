@@ -2,6 +2,7 @@
 
 #include "engine/animation/register_animation_types.h"
 #include "engine/audio/register_audio_types.h"
+#include "engine/cinematic/register_cinematic_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
 #include "engine/navigation/register_navigation_types.h"
@@ -18,6 +19,7 @@ namespace nf {
 
 void RegisterAllTypes(TypeRegistry& types) {
   RegisterUiTypes(types);
+  RegisterCinematicTypes(types);
   RegisterAudioTypes(types);
   RegisterAnimationTypes(types);
   RegisterEffectsTypes(types);

@@ -5,6 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/cinematic/camera_path.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
@@ -15,7 +16,6 @@
 #include "framework/third_person_controller.h"
 #include "enemies/ai_behaviour.h"
 #include "match/camera_far_clip.h"
-#include "match/camera_path_play_time.h"
 #include "match/countdown_format.h"
 #include "match/game_play.h"
 #include "match/level_table.h"
@@ -194,11 +194,11 @@ Sequence GamePlay::WaitToEndCameraPathMovement() {
   // 1. The flight's configured time plus a margin, in scaled time.
   float playTime = 0;
   if (GameObject* path = CurrentLevelChild(cameraPathManager, "cameraPathManager")) {
-    if (std::optional<float> configured = FindCameraPathPlayTime(*path)) {
-      playTime = *configured;
+    if (const auto* flight = path->GetComponent<CameraPath>()) {
+      playTime = flight->PlayTime();
     } else {
       log().Error("GamePlay on " + gameObject().path() + ": " + path->path() +
-                  " has no camera path offering its play time; the intro ends after its margin");
+                  " has no CameraPath; the intro ends after its margin");
     }
   }
   co_await WaitForSeconds{playTime + kIntroEndMargin};

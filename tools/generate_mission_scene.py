@@ -132,9 +132,10 @@ def camera_path(mission, points, play_time):
     children.append(obj("Path Camera", position=first_position, rotation=look_rotation(first_position, first_target),
                         components=[{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.1,
                                      "farClipPlane": 400, "depth": 1}]))
-    node = obj("Path%d" % mission, active=False, children=children)
-    node["playTime"] = play_time
-    return node
+    holder = "/cameraPathManager/Path%d" % mission
+    flight = {"type": "CameraPath", "playTime": play_time, "pathCamera": holder + "/Path Camera",
+              "points": ["%s/Point %d" % (holder, i + 1) for i in range(len(points))]}
+    return obj("Path%d" % mission, active=False, components=[flight], children=children)
 
 
 class Level:
@@ -172,9 +173,7 @@ class Level:
 
     def path_object(self):
         points = self.intro or [([0, 12, -20], [0, 0, 0]), ([0, 6, 0], [0, 0, 20])]
-        node = camera_path(self.mission, points, self.play_time)
-        del node["playTime"]
-        return node
+        return camera_path(self.mission, points, self.play_time)
 
 
 # ---- missions 1-10 ----

@@ -7,12 +7,12 @@
 #include "engine/animation/register_animation_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
+#include "engine/cinematic/register_cinematic_types.h"
 #include "engine/core/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/register_ui_types.h"
 #include "enemies/register_enemy_types.h"
 #include "framework/register_framework_types.h"
-#include "match/camera_path_play_time.h"
 #include "match/register_match_types.h"
 #include "player/character_health.h"
 #include "services/ads_manager.h"
@@ -21,13 +21,6 @@
 namespace nf::testing {
 
 namespace {
-
-// A camera path that only reports its play time.
-class FixedCameraPath : public Behaviour, public CameraPathPlayTime {
- public:
-  float playTime = 0;  // seconds
-  float PlayTime() const override { return playTime; }
-};
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,6 +52,7 @@ MissionFixture::MissionFixture() {
   RegisterUiTypes(types);
   RegisterAudioTypes(types);
   RegisterAnimationTypes(types);
+  RegisterCinematicTypes(types);
   RegisterFrameworkTypes(types);
   // The player's types have no registration function of their own yet.
   if (!types.Find("CharacterHealth")) {
@@ -70,8 +64,6 @@ MissionFixture::MissionFixture() {
   }
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
-  types.Register<FixedCameraPath>("FixedCameraPath",
-                                  [](TypeBuilder<FixedCameraPath>& t) { t.Field("playTime", &FixedCameraPath::playTime); });
   world().AddSystem(std::make_unique<AudioSystem>(world()));
   for (const char* clip : {"click.json", "horror_drone.json", "scream.json", "witch_cackle.json"}) {
     test.assets().Write(std::string("audio/") + clip, ReadText(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "audio" / clip));

@@ -1,0 +1,16 @@
+#include "engine/cinematic/register_cinematic_types.h"
+
+#include "engine/cinematic/camera_path.h"
+#include "engine/core/type_registry.h"
+
+namespace nf {
+
+void RegisterCinematicTypes(TypeRegistry& types) {
+  types.Register<CameraPath, Behaviour>("CameraPath", [](TypeBuilder<CameraPath>& t) {
+    t.Field("points", &CameraPath::points)
+        .Field("pathCamera", &CameraPath::pathCamera)
+        .Field("playTime", &CameraPath::playTime);
+  });
+}
+
+}  // namespace nf
