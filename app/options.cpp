@@ -46,6 +46,10 @@ std::string UsageText() {
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
                       rewarded video is skipped), slow (loads take seconds)
+  --autoplay [idle]   a bot plays the mission with the player's own input: it presses the
+                      panels' buttons, walks to the enemies, aims, fires and reloads; with
+                      "idle" it only presses the panels' buttons
+  --quit-on-outcome   end the run when the mission's cleared or failed panel shows
   --help              show this text
 )";
 }
@@ -112,6 +116,18 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--script") options.script = *p;
       if (option == "--analytics") options.analytics = *p;
       if (option == "--screenshot") options.screenshot = *p;
+    } else if (option == "--autoplay") {
+      options.autoplay = BotMode::Fight;
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
+        const std::string& mode = arguments[++i];
+        if (mode == "idle") {
+          options.autoplay = BotMode::Idle;
+        } else if (mode != "fight") {
+          return Result<Options>::Error("--autoplay takes \"fight\" (the default) or \"idle\", got \"" + mode + "\"");
+        }
+      }
+    } else if (option == "--quit-on-outcome") {
+      options.quitOnOutcome = true;
     } else if (option == "--report") {
       Result<std::string> format = value();
       if (!format) return format.status();
@@ -120,6 +136,9 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
     } else {
       return Result<Options>::Error("unknown option \"" + option + "\"");
     }
+  }
+  if (options.autoplay && options.script) {
+    return Result<Options>::Error("--autoplay and --script both drive the game's input; choose one");
   }
   return options;
 }

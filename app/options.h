@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_mode.h"
 #include "engine/core/status.h"
 #include "services/ads/ads_mode.h"
 
@@ -29,6 +30,8 @@ struct Options {
   std::optional<std::filesystem::path> analytics;
   std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame (window runs)
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
+  std::optional<BotMode> autoplay;  // the bot plays the missions
+  bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

@@ -10,6 +10,7 @@
 #include "framework/third_person_controller.h"
 #include "match/game_play.h"
 #include "match/health_bar.h"
+#include "match/mission_cursor.h"
 #include "match/tags.h"
 #include "player/character_health.h"
 
@@ -150,6 +151,7 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("OnClickRateCross", &GamePlay::OnClickRateCross)
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
+  types.Register<MissionCursor>("MissionCursor");
   types.Register<HealthBar>("HealthBar", [](TypeBuilder<HealthBar>& t) {
     t.Field("Target", &HealthBar::Target)
         .Field("Value", &HealthBar::Value)

@@ -607,7 +607,7 @@ def controller():
         "loadingBar": "/UiCanvas/loadingPanel/loadingBar",
         "disableObjects": ["/UiCanvas/controlsPanel", "/UiCanvas/mapAssets"],
     }
-    return obj("GameController", tag="GameController", components=[fields])
+    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}])
 
 
 def scene():

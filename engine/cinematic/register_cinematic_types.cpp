@@ -6,7 +6,7 @@
 namespace nf {
 
 void RegisterCinematicTypes(TypeRegistry& types) {
-  types.Register<CameraPath, Behaviour>("CameraPath", [](TypeBuilder<CameraPath>& t) {
+  types.Register<CameraPath>("CameraPath", [](TypeBuilder<CameraPath>& t) {
     t.Field("points", &CameraPath::points)
         .Field("pathCamera", &CameraPath::pathCamera)
         .Field("playTime", &CameraPath::playTime);

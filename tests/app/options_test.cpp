@@ -30,6 +30,23 @@ TEST(Options, EveryOptionSetsItsField) {
   EXPECT_DOUBLE_EQ(defaults->fixedFrameSeconds, 1.0 / 60.0);
 }
 
+TEST(Options, AutoplayTakesAnOptionalModeAndPairsWithQuitOnOutcome) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<BotMode> autoplay;
+    bool quitOnOutcome;
+  };
+  for (const Case& c : {Case{{}, std::nullopt, false}, Case{{"--autoplay"}, BotMode::Fight, false},
+                        Case{{"--autoplay", "idle", "--quit-on-outcome"}, BotMode::Idle, true},
+                        Case{{"--autoplay", "fight", "--headless"}, BotMode::Fight, false},
+                        Case{{"--autoplay", "--quit-on-outcome"}, BotMode::Fight, true}}) {
+    Result<Options> parsed = ParseOptions(c.arguments);
+    ASSERT_TRUE(parsed) << parsed.message();
+    EXPECT_EQ(parsed->autoplay, c.autoplay);
+    EXPECT_EQ(parsed->quitOnOutcome, c.quitOnOutcome);
+  }
+}
+
 struct Refusal {
   std::vector<std::string> arguments;
   std::string fragment;
@@ -56,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},
                       Refusal{{"--report", "xml"}, "--report supports only \"json\""},
                       Refusal{{"--profile", ""}, "--profile needs a path"},
-                      Refusal{{"--ads", "sometimes"}, "--ads:"}));
+                      Refusal{{"--ads", "sometimes"}, "--ads:"},
+                      Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default) or \"idle\""},
+                      Refusal{{"--autoplay", "--script", "s.txt"}, "choose one"}));
 
 }  // namespace
 }  // namespace nf

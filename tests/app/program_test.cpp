@@ -2,52 +2,12 @@
 // options and bad data, and the stored profile's location.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
-#include "tests/support/test_world.h"
+#include "tests/app/binary_run.h"
 
 namespace nf::testing {
 namespace {
-
-struct BinaryRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-// Runs `binary` with `arguments` (already quoted for the shell), capturing both streams.
-BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch) {
-  std::string errFile = (scratch.path() / "stderr.txt").string();
-  std::string command = "'" + binary + "' " + arguments + " 2>'" + errFile + "'";
-  BinaryRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  FILE* err = fopen(errFile.c_str(), "r");
-  if (err) {
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
-    fclose(err);
-  }
-  return run;
-}
-
-class Program : public ::testing::Test {
- protected:
-  // Keeps the run's stored files in the scratch folder.
-  std::string profileOption() const {
-    return "--profile '" + (scratch.path() / "profile.sqlite3").string() + "' --analytics '" +
-           (scratch.path() / "analytics.jsonl").string() + "'";
-  }
-  BinaryRun Nightfort(const std::string& arguments) { return RunBinary(NIGHTFORT_BINARY, arguments, scratch); }
-  TempDirectory scratch;
-};
 
 TEST_F(Program, AHeadlessRunPrintsOneJsonReportAtExit) {
   BinaryRun run = Nightfort("--headless --frames 120 --report json " + profileOption());
@@ -121,8 +81,6 @@ TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithEx
 }
 
 TEST_F(Program, TheDefaultProfileLivesUnderXdgDataHome) {
-  BinaryRun run = Nightfort("--headless --frames 2");  // would touch the user's profile: set XDG_DATA_HOME
-  (void)run;
   std::string home = (scratch.path() / "data").string();
   BinaryRun isolated = RunBinary("/usr/bin/env", "XDG_DATA_HOME='" + home + "' '" + std::string(NIGHTFORT_BINARY) +
                                                "' --headless --frames 2",

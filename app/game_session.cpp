@@ -1,0 +1,200 @@
+#include "app/game_session.h"
+
+#include <iostream>
+
+#include "app/ad_overlay.h"
+#include "app/asset_location.h"
+#include "app/quit_on_outcome.h"
+#include "app/register_types.h"
+#include "bot/mission_bot.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/effects/effects_system.h"
+#include "engine/input/input.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/profile_commit_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
+#include "player/physics_shot_raycaster.h"
+#include "services/ads/local_ad_networks.h"
+#include "services/analytics/file_analytics_sink.h"
+#include "state/game_constants_local.h"
+
+namespace nf {
+namespace {
+
+std::filesystem::path ExecutablePath() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+// Reads the configuration; the fields the engine itself needs are checked here, the
+// services check theirs when they start.
+Result<Json> LoadConfig(const std::filesystem::path& path) {
+  Result<Json> config = ReadJsonFile(path);
+  if (!config) return config;
+  if (!config->is_object()) return Result<Json>::Error(path.string() + ": expected a JSON object");
+  if (!config->contains("applicationIdentifier") || !(*config)["applicationIdentifier"].is_string()) {
+    return Result<Json>::Error(path.string() + ": \"applicationIdentifier\" must be the app's package identifier (a string)");
+  }
+  return config;
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {}
+
+// The world goes first: its components and systems refer to the profile and the window.
+GameSession::~GameSession() { world_.reset(); }
+
+int GameSession::Start() {
+  if (options_.logFile) {
+    if (Status opened = log_.OpenFile(*options_.logFile); !opened) {
+      std::cerr << "nightfort: " << opened.message() << "\n";
+      return kExitBadData;
+    }
+  }
+  std::optional<std::filesystem::path> assets = FindAssetDirectory(ExecutablePath());
+  if (!assets) {
+    log_.Error("cannot find the game's assets folder (a folder \"assets\" with build.json next to the binary, in "
+               "the source tree or in the working directory)");
+    return kExitBadData;
+  }
+  Result<Json> config = LoadConfig(options_.config.value_or(*assets / "config.json"));
+  if (!config) {
+    log_.Error(config.message());
+    return kExitBadData;
+  }
+  Result<std::unique_ptr<PlayerPrefs>> prefs = PlayerPrefs::Open(options_.profile.value_or(PlayerPrefs::DefaultPath()), log_);
+  if (!prefs) {
+    log_.Error(prefs.message());
+    return kExitBadData;
+  }
+  prefs_ = std::move(*prefs);
+  if (!options_.headless) {
+    Result<std::unique_ptr<Window>> created = Window::Create(WindowDesc{});
+    if (!created) {
+      log_.Error(created.message() + " (run with --headless where there is no display)");
+      return kExitBadData;
+    }
+    window_ = std::move(*created);
+  }
+
+  world_ = std::make_unique<World>(log_, WorldSettings{*assets, options_.seed, options_.headless});
+  World& world = *world_;
+  RegisterAllTypes(world.types());
+  world.SetConfig(*config);
+  world.application().identifier = (*config)["applicationIdentifier"].get<std::string>();
+  if (window_) world.application().SetUrlOpener([this](const std::string& url) {
+    if (Status opened = Window::OpenUrl(url); !opened) log_.Error(opened.message());
+  });
+  world.SetPrefs(prefs_.get());
+  if (int built = BuildSystems(); built != kExitOk) return built;
+
+  if (Status listed = world.sceneManager().LoadBuildList(*assets / "build.json"); !listed) {
+    log_.Error(listed.message());
+    return kExitBadData;
+  }
+  const int firstScene = options_.scene.value_or(0);
+  if (firstScene >= world.sceneManager().sceneCountInBuildSettings()) {
+    std::cerr << "nightfort: --scene " << firstScene << " is outside the build list (0 to "
+              << world.sceneManager().sceneCountInBuildSettings() - 1 << ")\n\n"
+              << UsageText();
+    return kExitBadOptions;
+  }
+  if (options_.level) GameConstantsLocal::LevelNo = *options_.level;
+  world.sceneManager().LoadScene(firstScene);
+  return kExitOk;
+}
+
+// The engine systems, in the order the frame calls them within each phase.
+int GameSession::BuildSystems() {
+  World& world = *world_;
+  auto input = std::make_unique<Input>();
+  auto ui = std::make_unique<UISystem>(*input);
+  ScriptPlayer* scriptPlayer = nullptr;
+  if (options_.script) {
+    Result<std::unique_ptr<ScriptPlayer>> script = ScriptPlayer::Load(*options_.script, *input, *ui);
+    if (!script) {
+      log_.Error(script.message());
+      return kExitBadScript;
+    }
+    scriptPlayer = &world.AddSystem(std::move(*script));
+  }
+  // The bot queues its input before the input phase reads it, as a script does.
+  if (options_.autoplay) world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
+  input_ = &world.AddSystem(std::move(input));
+  UISystem& uiSystem = world.AddSystem(std::move(ui));
+  PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>());
+  world.AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));  // guns cast their rays through it
+  world.AddSystem(std::make_unique<AnimationSystem>(world));  // animation events before agents move
+  world.AddSystem(std::make_unique<NavigationSystem>());
+  world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
+  world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
+  GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(*input_, uiSystem.font()));
+  if (window_) {
+    Result<std::unique_ptr<RenderSystem>> created = RenderSystem::Create(world, *window_);
+    if (!created) {
+      log_.Error(created.message());
+      return kExitBadData;
+    }
+    render_ = &world.AddSystem(std::move(*created));
+  } else {
+    render_ = &world.AddSystem(std::make_unique<RenderSystem>(world));
+  }
+  // Over the scene, in this order: the screen UI, the immediate-mode GUI, then the ads.
+  render_->AddOverlay([&world, &uiSystem](UiBatch& batch, Vector2) { uiSystem.BuildBatch(world, batch); });
+  render_->AddOverlay([&gui](UiBatch& batch, Vector2) { batch.Append(gui.batch()); });
+  if (scriptPlayer && window_) {
+    scriptPlayer->SetScreenshotTaker([this](const std::filesystem::path& path) { return render_->Screenshot(path); });
+  }
+
+  // Platform services: the local ad networks (a worker thread on the wall clock in a
+  // window; counted frames headless, so a run repeats) and the analytics file.
+  // In a window a person watches a shown ad and closes or skips it; headless it closes
+  // itself once played out.
+  LocalAdNetworksOptions adOptions{options_.ads, !options_.headless, options_.headless, options_.fixedFrameSeconds};
+  Result<std::unique_ptr<LocalAdNetworks>> ads = LocalAdNetworks::Create(world.config(), adOptions);
+  if (!ads) {
+    log_.Error(ads.message());
+    return kExitBadData;
+  }
+  LocalAdScreen& adScreen = world.AddSystem(std::move(*ads)).screen();
+  uiSystem.SetPointerBlocker([&adScreen] { return adScreen.overlay().has_value(); });
+  world.AddSystem(std::make_unique<AdControls>(adScreen, *input_));
+  render_->AddOverlay([&adScreen, &uiSystem](UiBatch& batch, Vector2 screen) {
+    DrawAdScreen(adScreen, uiSystem.font(), batch, screen);
+  });
+  Result<std::unique_ptr<FileAnalyticsSink>> analytics = FileAnalyticsSink::Open(
+      options_.analytics.value_or(FileAnalyticsSink::DefaultPath()), FileAnalyticsSink::NewSessionId(), log_);
+  if (!analytics) {
+    log_.Error(analytics.message());
+    return kExitBadData;
+  }
+  world.AddSystem(std::move(*analytics));
+  if (options_.quitOnOutcome) world.AddSystem(std::make_unique<QuitOnOutcome>());
+  world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_));
+  return kExitOk;
+}
+
+bool GameSession::Running() const {
+  if (world_->fatalError() || world_->application().quitRequested()) return false;
+  return !options_.frames || world_->time().frameCount < *options_.frames;
+}
+
+void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); }
+
+int GameSession::Finish() {
+  Status committed = prefs_->Commit();
+  if (world_->fatalError()) return world_->fatalExitCode();
+  return committed ? kExitOk : kExitBadData;
+}
+
+}  // namespace nf

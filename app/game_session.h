@@ -1,0 +1,64 @@
+// GameSession: one run of the game, built from the command line — the log, the
+// configuration, the stored profile, the window (unless headless), the world with every
+// component type and engine system, the platform services, the bot or script if asked
+// for — with the first scene requested. The program runs its frames; benchmarks build
+// the same session and time them.
+#pragma once
+
+#include <memory>
+
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/script/script_player.h"
+
+namespace nf {
+
+class Input;
+class PlayerPrefs;
+class RenderSystem;
+class Window;
+class World;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadOptions = 2;
+inline constexpr int kExitBadData = 3;  // a scene, prefab or config that cannot load; no profile folder
+inline constexpr int kExitBadScript = kScriptErrorExitCode;  // a script line that does not parse or click
+
+class GameSession {
+ public:
+  explicit GameSession(Options options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Opens the files, builds the world and requests the first scene. On failure the
+  // reason is logged (or printed with the usage, for a bad scene index) and the exit
+  // code returned; kExitOk otherwise.
+  int Start();
+
+  // Whether another frame should run: no frame limit reached, no quit, no fatal error.
+  bool Running() const;
+  // One frame of `realSeconds` (headless runs pass the fixed frame time).
+  void RunFrame(double realSeconds);
+  // Commits the profile; the run's exit code.
+  int Finish();
+
+  World& world() { return *world_; }
+  Window* window() { return window_.get(); }
+  Input& input() { return *input_; }
+  RenderSystem& render() { return *render_; }
+  const Options& options() const { return options_; }
+
+ private:
+  int BuildSystems();
+
+  Options options_;
+  Log log_;
+  std::unique_ptr<PlayerPrefs> prefs_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<World> world_;
+  Input* input_ = nullptr;
+  RenderSystem* render_ = nullptr;
+};
+
+}  // namespace nf

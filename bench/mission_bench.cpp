@@ -1,0 +1,107 @@
+// mission_bench: missions 1–10 played headless from start to outcome by the autoplay
+// bot, with a fixed frame time of 1/60 s, in the same session the program builds.
+// Prints per mission the load (session start, scene and level set-up, first frame), the
+// outcome, the simulated and the wall time with their ratio, and the frame cost; then
+// the heaviest mission. Each mission starts from a fresh profile in a temporary folder.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "bench/frame_stats.h"
+#include "engine/core/world.h"
+#include "match/mission_outcome.h"
+
+namespace {
+
+using namespace nf::bench;
+
+constexpr int kMissions = 10;
+constexpr int kMissionScene = 4;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFrameLimit = 60 * 60 * 10;  // ten simulated minutes, beyond every countdown
+
+struct MissionFigures {
+  int mission = 0;
+  std::string outcome;
+  int frames = 0;
+  double loadMs = 0;
+  double wallMs = 0;
+  double meanFrameUs = 0;
+  double p99FrameUs = 0;
+};
+
+MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  nf::Options options;
+  options.headless = true;
+  options.scene = kMissionScene;
+  options.level = mission;
+  options.autoplay = nf::BotMode::Fight;
+  options.quitOnOutcome = true;
+  options.frames = kFrameLimit;
+  options.fixedFrameSeconds = kFrame;
+  options.profile = scratch / "profile.sqlite3";
+  options.analytics = scratch / "analytics.jsonl";
+  options.logFile = scratch / "run.log";
+
+  MissionFigures figures;
+  figures.mission = mission;
+  nf::GameSession session(options);
+  const Clock::time_point loadStart = Clock::now();
+  if (session.Start() != nf::kExitOk) {
+    figures.outcome = "did not start (see " + (scratch / "run.log").string() + ")";
+    return figures;
+  }
+  session.world().log().SetEchoToStderr(false);
+  session.RunFrame(kFrame);
+  figures.loadMs = Milliseconds(Clock::now() - loadStart);
+
+  std::vector<double> frameUs;
+  frameUs.reserve(kFrameLimit);
+  const Clock::time_point playStart = Clock::now();
+  while (session.Running()) {
+    const Clock::time_point before = Clock::now();
+    session.RunFrame(kFrame);
+    frameUs.push_back(Milliseconds(Clock::now() - before) * 1000.0);
+  }
+  figures.wallMs = Milliseconds(Clock::now() - playStart) + figures.loadMs;
+  figures.frames = static_cast<int>(frameUs.size()) + 1;
+  std::optional<nf::MissionOutcome> outcome = nf::CurrentMissionOutcome(session.world());
+  figures.outcome = outcome ? std::string(nf::MissionOutcomeName(*outcome)) : "not in the mission";
+  if (!frameUs.empty()) {
+    figures.meanFrameUs = Mean(frameUs);
+    figures.p99FrameUs = Percentile(frameUs, 0.99);
+  }
+  (void)session.Finish();
+  return figures;
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("nightfort-mission-bench-" + std::to_string(getpid()));
+  std::printf("mission  outcome   frames  simulated s  load ms  wall ms  sim/real  frame mean us  frame p99 us\n");
+  std::vector<MissionFigures> all;
+  for (int mission = 1; mission <= kMissions; ++mission) {
+    MissionFigures f = PlayMission(mission, scratch);
+    const double simulated = f.frames * kFrame;
+    std::printf("%7d  %-8s  %6d  %11.1f  %7.1f  %7.1f  %8.0f  %13.1f  %12.1f\n", f.mission, f.outcome.c_str(), f.frames,
+                simulated, f.loadMs, f.wallMs, f.wallMs > 0 ? simulated * 1000.0 / f.wallMs : 0.0, f.meanFrameUs,
+                f.p99FrameUs);
+    all.push_back(f);
+  }
+  std::filesystem::remove_all(scratch);
+  const auto heaviest = std::max_element(all.begin(), all.end(), [](const MissionFigures& a, const MissionFigures& b) {
+    return a.meanFrameUs < b.meanFrameUs;
+  });
+  std::printf("heaviest: mission %d, %.1f us a frame on average, %.1f us at the 99th percentile\n", heaviest->mission,
+              heaviest->meanFrameUs, heaviest->p99FrameUs);
+  return 0;
+}

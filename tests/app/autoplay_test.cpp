@@ -1,0 +1,54 @@
+// Whole missions played headless by the autoplay bot through the player's own input:
+// the fighting bot clears mission 1 and the reward is in the stored profile; the idle
+// bot lets mission 2 run out, which ends failed and frozen. --quit-on-outcome ends each
+// run as soon as the outcome panel shows.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "state/profile_keys.h"
+#include "tests/app/binary_run.h"
+
+namespace nf::testing {
+namespace {
+
+constexpr int kFrameLimit = 40'000;  // far beyond any mission's countdown at 60 frames a second
+
+TEST_F(Program, TheFightingBotClearsMissionOneAndTheRewardIsStored) {
+  BinaryRun run = Nightfort("--headless --scene 4 --level 1 --autoplay --quit-on-outcome --report json --frames " +
+                            std::to_string(kFrameLimit) + " " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["outcome"], "cleared") << run.out;
+  EXPECT_EQ(report["kills"], report["killTarget"]);
+  EXPECT_GT(report["killTarget"].get<int>(), 0);
+  EXPECT_LT(report["frames"].get<int>(), kFrameLimit) << "the run ended on the outcome";
+  EXPECT_GT(report["timeLeft"].get<double>(), 0);
+  EXPECT_GT(report["playerHealth"].get<double>(), 0);
+  EXPECT_EQ(report["cash"], 100) << "mission 1 pays 100";
+  EXPECT_EQ(report["unlockedLevels"], 1);
+
+  Log log;
+  Result<std::unique_ptr<PlayerPrefs>> stored = PlayerPrefs::Open(profilePath(), log);
+  ASSERT_TRUE(stored) << stored.message();
+  EXPECT_EQ((*stored)->GetInt(ProfileKeys::CurrentCash), 100);
+  EXPECT_EQ((*stored)->GetInt(ProfileKeys::UnlockedLevels), 1);
+}
+
+TEST_F(Program, TheIdleBotsMissionFailsAndEndsFrozen) {
+  BinaryRun run = Nightfort("--headless --scene 4 --level 2 --autoplay idle --quit-on-outcome --report json --frames " +
+                            std::to_string(kFrameLimit) + " " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["outcome"], "failed") << run.out;
+  EXPECT_EQ(report["kills"], 0);
+  EXPECT_EQ(report["timeScale"], 0.0);
+  EXPECT_EQ(report["cash"], 0);
+  EXPECT_EQ(report["unlockedLevels"], 0);
+  EXPECT_LT(report["frames"].get<int>(), kFrameLimit);
+}
+
+}  // namespace
+}  // namespace nf::testing

@@ -1,0 +1,28 @@
+#include "tests/app/binary_run.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+namespace nf::testing {
+
+BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch) {
+  std::string errFile = (scratch.path() / "stderr.txt").string();
+  std::string command = "'" + binary + "' " + arguments + " 2>'" + errFile + "'";
+  BinaryRun run{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  FILE* err = fopen(errFile.c_str(), "r");
+  if (err) {
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
+    fclose(err);
+  }
+  return run;
+}
+
+}  // namespace nf::testing
