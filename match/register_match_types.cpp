@@ -9,6 +9,7 @@
 #include "framework/crosshair.h"
 #include "framework/third_person_controller.h"
 #include "match/game_play.h"
+#include "match/gun_panel.h"
 #include "match/health_bar.h"
 #include "match/mission_cursor.h"
 #include "match/tags.h"
@@ -152,6 +153,9 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
   types.Register<MissionCursor>("MissionCursor");
+  types.Register<GunPanel>("GunPanel", [](TypeBuilder<GunPanel>& t) {
+    t.Field("game", &GunPanel::game).Method("Choose", &GunPanel::Choose).Method("Close", &GunPanel::Close);
+  });
   types.Register<HealthBar>("HealthBar", [](TypeBuilder<HealthBar>& t) {
     t.Field("Target", &HealthBar::Target)
         .Field("Value", &HealthBar::Value)

@@ -411,15 +411,21 @@ def label(name, anchor, position, size, text="", font=28, align=4, colour=(1, 1,
         {"type": "Text", "text": text, "fontSize": font, "alignment": align, "color": list(colour)}])
 
 
+def call(method, target=CONTROLLER, component="GamePlay", arg=None):
+    """A button's binding: `method` of `component` on the object at `target`."""
+    binding = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        binding["arg"] = arg
+    return binding
+
+
 def button(name, anchor, position, size, method, caption=None, colour=(0.35, 0.08, 0.06, 0.95), active=None,
-           argument=None):
-    binding = {"target": CONTROLLER, "component": "GamePlay", "method": method}
-    if argument is not None:
-        binding["argument"] = argument
+           calls=None):
+    """A button calling GamePlay's `method`, or the bindings `calls` in order."""
     return obj(name, active=active, components=[
         rect(anchor, position, size),
         {"type": "Image", "color": list(colour)},
-        {"type": "Button", "onClick": [binding]}],
+        {"type": "Button", "onClick": calls or [call(method)]}],
         children=[label("Label", (0.5, 0.5), (0, 0), size, caption or name, font=26)])
 
 
@@ -508,14 +514,7 @@ def canvas():
             button("Rate", (0.5, 1), (-120, -36), (200, 64), "OnClickRate", "Rate"),
             button("Close", (0.5, 1), (120, -36), (200, 64), "OnClickRateCross", "Later"),
         ]),
-        panel("selectGunPanel", (900, 460), [
-            obj("Guns", components=[fill()], children=[
-                gun_entry(i, name) for i, name in enumerate(GUNS)
-            ] + [
-                label("Title", TOP, (0, 20), (800, 60), "Choose Your Gun", font=40),
-                button("Close", (0.5, 1), (0, -30), (200, 60), "OnClickResume", "Close"),
-            ]),
-        ]),
+        gun_panel(),
         panel("loadingPanel", (1280, 720), [
             label("Loading", CENTRE, (0, -40), (600, 60), "Loading...", font=40),
             obj("loadingBar", components=[rect(CENTRE, (0, 40), (600, 24)),
@@ -529,12 +528,32 @@ def canvas():
 GUNS = ["Pistol", "Rifle", "Shotgun", "Sniper", "SMG"]
 
 
+GUN_PANEL = "/UiCanvas/selectGunPanel"
+
+
+def gun_panel():
+    """The in-mission gun panel: its first child lists the guns, then a title and Close.
+    Choosing a gun equips it and closes the panel; both resume the mission."""
+    node = panel("selectGunPanel", (900, 460), [
+        obj("Guns", components=[fill()], children=[
+            gun_entry(i, name) for i, name in enumerate(GUNS)
+        ] + [
+            label("Title", TOP, (0, 20), (800, 60), "Choose Your Gun", font=40),
+            button("Close", (0.5, 1), (0, -30), (200, 60), None, "Close",
+                   calls=[call("Close", GUN_PANEL, "GunPanel"), call("OnClickResume")]),
+        ]),
+    ])
+    node["components"].append({"type": "GunPanel", "game": CONTROLLER})
+    return node
+
+
 def gun_entry(index, name):
     """A gun panel entry: children Label, Lock and Selected, in that order."""
     x = -340 + index * 170
     return obj("Gun %d" % index, components=[rect(CENTRE, (x, 0), (150, 150)),
                                             {"type": "Image", "color": [0.15, 0.15, 0.18, 1]},
-                                            {"type": "Button"}],
+                                            {"type": "Button", "onClick": [call("Choose", GUN_PANEL, "GunPanel", index),
+                                                                           call("OnClickResume")]}],
                children=[
                    label("Label", CENTRE, (0, 50), (150, 40), name, font=24),
                    obj("Lock", components=[rect(CENTRE, (0, -10), (60, 60)),

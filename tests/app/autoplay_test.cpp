@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "state/profile_keys.h"
-#include "tests/app/binary_run.h"
+#include "tests/support/binary_run.h"
 
 namespace nf::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/binary_run.h"
+#include "tests/support/binary_run.h"
 
 namespace nf::testing {
 namespace {

@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "framework/character_motor.h"
+#include "framework/third_person_controller.h"
 #include "match/health_bar.h"
+#include "match/mission_cursor.h"
 #include "match/store_link.h"
 #include "player/character_health.h"
 #include "state/game_constants_local.h"
@@ -70,6 +72,40 @@ TEST_F(InMatchMenus, TheGunPanelListsItsEntriesAndMarksTheFirst) {
   EXPECT_TRUE(Object("/UiCanvas/selectGunPanel/Guns/Gun 0/Lock").activeSelf());
   EXPECT_TRUE(Get<Button>("/UiCanvas/selectGunPanel/Guns/Gun 1").interactable);
   EXPECT_FALSE(Object("/UiCanvas/selectGunPanel/Guns/Gun 1/Lock").activeSelf());
+}
+
+TEST_F(InMatchMenus, TheGunPanelsOwnButtonsEquipAndCloseAndResume) {
+  Open(1);
+  StartPlaying();
+  prefs().SetInt(ProfileKeys::GunOwned("Shotgun"), 1);
+  game().OnClickGunButton();
+  EXPECT_TRUE(Get<Button>("/UiCanvas/selectGunPanel/Guns/Gun 1").interactable) << "ownership is shown on opening";
+  EXPECT_FALSE(Get<Button>("/UiCanvas/selectGunPanel/Guns/Gun 0").interactable);
+
+  Get<Button>("/UiCanvas/selectGunPanel/Guns/Close").Click();
+  EXPECT_FALSE(Object("/UiCanvas/selectGunPanel").activeSelf());
+  EXPECT_EQ(world().time().timeScale, 1);
+
+  game().OnClickGunButton();
+  Get<Button>("/UiCanvas/selectGunPanel/Guns/Gun 1").Click();
+  EXPECT_FALSE(Object("/UiCanvas/selectGunPanel").activeSelf());
+  EXPECT_EQ(world().time().timeScale, 1);
+  test.Step();
+  const auto& equipped = Get<ThirdPersonController>("/Player").equippedWeapon();
+  ASSERT_TRUE(equipped.has_value());
+  EXPECT_TRUE(equipped->IsHeavy) << "the fixture's second weapon is the heavy one";
+}
+
+TEST_F(InMatchMenus, TheCursorIsLockedOnlyWhileTheMissionRunsWithNoPanelUp) {
+  Open(1);
+  EXPECT_FALSE(MissionCursor::WantsLock(game(), world().time().timeScale)) << "objective panel";
+  StartPlaying();
+  EXPECT_TRUE(MissionCursor::WantsLock(game(), world().time().timeScale));
+  game().OnClickPause();
+  EXPECT_FALSE(MissionCursor::WantsLock(game(), world().time().timeScale)) << "pause menu";
+  game().OnClickResume();
+  game().OnClickGunButton();
+  EXPECT_FALSE(MissionCursor::WantsLock(game(), world().time().timeScale)) << "gun panel";
 }
 
 TEST_F(InMatchMenus, TheNextMissionLeavesAtNormalSpeedForTheArmory) {

@@ -3,48 +3,19 @@
 // button, found by its path, starts the intro.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/test_world.h"
+#include "tests/support/binary_run.h"
 
 namespace nf::testing {
 namespace {
 
-struct BinaryRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-class MissionScene : public ::testing::Test {
+// Every run keeps its stored files in the scratch folder.
+class MissionScene : public Program {
  protected:
-  // Runs the game with `arguments` (already quoted for the shell), its stored files in
-  // the scratch folder, capturing both streams.
-  BinaryRun Nightfort(const std::string& arguments) const {
-    const std::string errFile = (scratch.path() / "stderr.txt").string();
-    const std::string command = std::string("'") + NIGHTFORT_BINARY + "' " + arguments + " --profile '" +
-                                (scratch.path() / "profile.sqlite3").string() + "' --analytics '" +
-                                (scratch.path() / "analytics.jsonl").string() + "' 2>'" + errFile + "'";
-    BinaryRun run{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = fopen(errFile.c_str(), "r")) {
-      while (size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
-      fclose(err);
-    }
-    return run;
-  }
-
-  TempDirectory scratch;
+  BinaryRun Nightfort(const std::string& arguments) const { return Program::Nightfort(arguments + " " + profileOption()); }
 };
 
 TEST_F(MissionScene, MissionOneWaitsFrozenOnItsObjectiveUntilOk) {

@@ -26,7 +26,8 @@ class Program : public ::testing::Test {
     return "--profile '" + profilePath().string() + "' --analytics '" + (scratch.path() / "analytics.jsonl").string() + "'";
   }
   std::filesystem::path profilePath() const { return scratch.path() / "profile.sqlite3"; }
-  BinaryRun Nightfort(const std::string& arguments) { return RunBinary(NIGHTFORT_BINARY, arguments, scratch); }
+  // Runs the game built with the tests.
+  BinaryRun Nightfort(const std::string& arguments) const;
   TempDirectory scratch;
 };
 

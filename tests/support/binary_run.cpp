@@ -1,4 +1,4 @@
-#include "tests/app/binary_run.h"
+#include "tests/support/binary_run.h"
 
 #include <sys/wait.h>
 
@@ -24,5 +24,7 @@ BinaryRun RunBinary(const std::string& binary, const std::string& arguments, con
   }
   return run;
 }
+
+BinaryRun Program::Nightfort(const std::string& arguments) const { return RunBinary(NIGHTFORT_BINARY, arguments, scratch); }
 
 }  // namespace nf::testing
