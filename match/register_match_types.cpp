@@ -11,6 +11,7 @@
 #include "match/game_play.h"
 #include "match/gun_panel.h"
 #include "match/health_bar.h"
+#include "match/minimap.h"
 #include "match/mission_cursor.h"
 #include "match/tags.h"
 #include "player/character_health.h"
@@ -153,6 +154,14 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
   types.Register<MissionCursor>("MissionCursor");
+  types.Register<Minimap>("Minimap", [](TypeBuilder<Minimap>& t) {
+    t.Field("target", &Minimap::target)
+        .Field("blipTag", &Minimap::blipTag)
+        .Field("range", &Minimap::range)
+        .Field("blipSize", &Minimap::blipSize)
+        .Field("blipColor", &Minimap::blipColor)
+        .Field("targetColor", &Minimap::targetColor);
+  });
   types.Register<GunPanel>("GunPanel", [](TypeBuilder<GunPanel>& t) {
     t.Field("game", &GunPanel::game).Method("Choose", &GunPanel::Choose).Method("Close", &GunPanel::Close);
   });

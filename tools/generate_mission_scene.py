@@ -464,7 +464,8 @@ def canvas():
              "anchoredPosition": [0, 0], "sizeDelta": [56, 34]},
             {"type": "Image", "color": [0.85, 0.05, 0.05, 0], "raycastTarget": False}]),
         obj("mapAssets", components=[rect((1, 0), (-24, 80), (200, 200), pivot=(1, 0)),
-                                     {"type": "Image", "color": [0.05, 0.06, 0.08, 0.35]}]),
+                                     {"type": "Image", "color": [0.05, 0.06, 0.08, 0.35]},
+                                     {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
         obj("controlsPanel", components=[fill()], children=[
             button("Pause", (1, 0), (-24, 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
             button("Guns", (1, 0), (-24, 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),

@@ -1,0 +1,80 @@
+#include "match/minimap.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace nf {
+namespace {
+
+constexpr double kRefreshSeconds = 0.25;  // how often the tagged objects are searched for again
+
+RectTransform& AddImageChild(World& world, Transform& parent, const std::string& name, Vector2 size, Color color) {
+  GameObject& object = world.CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.sizeDelta = size;
+  auto& image = object.AddComponent<Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  return rect;
+}
+
+}  // namespace
+
+std::optional<Vector2> Minimap::MapPosition(Vector3 centre, float yawDegrees, Vector3 position, float range,
+                                            Vector2 halfSize) {
+  if (range <= 0) return std::nullopt;
+  // Into the view's frame: x to the right, z ahead.
+  const Vector3 local = Rotate(Euler(0, -yawDegrees, 0), position - centre);
+  const Vector2 share(local.x / range, local.z / range);
+  if (std::abs(share.x) > 1 || std::abs(share.y) > 1) return std::nullopt;
+  return Vector2(share.x * halfSize.x, share.y * halfSize.y);
+}
+
+void Minimap::Start() {
+  marker_ = &AddImageChild(world(), transform(), "Marker", Vector2(blipSize * 0.8f, blipSize * 1.4f), targetColor);
+}
+
+void Minimap::Update() {
+  const double now = time().unscaledTime;
+  if (now >= nextRefresh_) {
+    nextRefresh_ = now + kRefreshSeconds;
+    tagged_.clear();
+    for (GameObject* object : world().FindGameObjectsWithTag(blipTag)) tagged_.emplace_back(object);
+  }
+  const RectTransform* map = GetComponent<RectTransform>();
+  size_t shown = 0;
+  if (target && map) {
+    const Vector3 centre = target->transform().position();
+    const float yaw = target->transform().eulerAngles().y;
+    for (const Ref<GameObject>& object : tagged_) {
+      if (!object || !object->activeInHierarchy() || !object->CompareTag(blipTag)) continue;
+      std::optional<Vector2> at = MapPosition(centre, yaw, object->transform().position(), range, map->sizeDelta * 0.5f);
+      if (!at) continue;
+      RectTransform& blip = Blip(shown++);
+      // Screen y grows downward; ahead is up the map.
+      blip.anchoredPosition = Vector2(at->x, -at->y);
+      blip.gameObject().SetActive(true);
+    }
+  }
+  for (size_t i = shown; i < blips_.size(); ++i) {
+    if (blips_[i]) blips_[i]->gameObject().SetActive(false);
+  }
+}
+
+RectTransform& Minimap::Blip(size_t index) {
+  while (blips_.size() <= index || !blips_[index]) {
+    RectTransform& blip = AddImageChild(world(), transform(), "Blip", Vector2(blipSize), blipColor);
+    if (blips_.size() <= index) {
+      blips_.emplace_back(&blip);
+    } else {
+      blips_[index] = &blip;
+    }
+  }
+  return *blips_[index];
+}
+
+}  // namespace nf
