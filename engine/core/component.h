@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,10 +57,14 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI() {}
+  // The per-frame hooks' own versions note that the component's type does not
+  // override them, so the frame stops calling them: most components (renderers,
+  // colliders, UI) have no per-frame step, and a scene holds thousands. An override
+  // must not call these.
+  virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void Update() { unusedHooks_ |= kUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+  virtual void OnGUI() { unusedHooks_ |= kOnGuiHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -72,10 +77,19 @@ class Component : public Object {
   // a plain component counts as always enabled.
   virtual bool isEnabled() const { return true; }
 
+  // Bits of the per-frame hooks, for the frame's bookkeeping.
+  static constexpr uint8_t kFixedUpdateHook = 1;
+  static constexpr uint8_t kUpdateHook = 2;
+  static constexpr uint8_t kLateUpdateHook = 4;
+  static constexpr uint8_t kOnGuiHook = 8;
+  // Whether the frame still calls the hook of this bit.
+  bool usesHook(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
+
  private:
   friend class GameObject;
   friend class World;
   GameObject* gameObject_ = nullptr;  // the owner; set when attached, never changes
+  uint8_t unusedHooks_ = 0;  // hooks found not overridden
   bool awake_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable called

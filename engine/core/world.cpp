@@ -67,7 +67,7 @@ void World::RunFrame(double realSeconds) {
   StartPendingComponents();
 
   // 5. Update.
-  ForEachUpdatable([](Component& c) { c.Update(); });
+  ForEachUpdatable(Component::kUpdateHook, [](Component& c) { c.Update(); });
 
   // 6. Sequences whose wait is over; delayed and repeating calls that are due.
   sequences_.ResumeDue();
@@ -78,11 +78,11 @@ void World::RunFrame(double realSeconds) {
   for (auto& system : systems_) system->Animate(*this);
 
   // 8. LateUpdate.
-  ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+  ForEachUpdatable(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 
   // 9. The scene and screen UI, then the immediate-mode GUI.
   for (auto& system : systems_) system->Render(*this);
-  ForEachUpdatable([](Component& c) { c.OnGUI(); });
+  ForEachUpdatable(Component::kOnGuiHook, [](Component& c) { c.OnGUI(); });
   for (auto& system : systems_) system->AfterGUI(*this);
 
   // 10. Removals that were asked for; the systems' end of frame (the profile commits).
@@ -101,7 +101,7 @@ void World::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
-    ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+    ForEachUpdatable(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     for (auto& system : systems_) system->FixedStep(*this);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -126,12 +126,12 @@ void World::StartPendingComponents() {
 }
 
 template <class Hook>
-void World::ForEachUpdatable(Hook hook) {
+void World::ForEachUpdatable(uint8_t hookBit, Hook hook) {
   // Components woken during the pass are not called until they have started.
   size_t count = awake_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* component = awake_[i];
-    if (!component || !component->started_ || !component->isEnabled()) continue;
+    if (!component || !component->usesHook(hookBit) || !component->started_ || !component->isEnabled()) continue;
     if (!component->gameObject_->activeInHierarchy_) continue;
     hook(*component);
   }

@@ -152,7 +152,7 @@ class World {
   void RunFixedSteps();
   void StartPendingComponents();
   template <class Hook>
-  void ForEachUpdatable(Hook hook);
+  void ForEachUpdatable(uint8_t hookBit, Hook hook);
   void ProcessDelayedRemovals();
   void ProcessRemovals();
   void RemoveObjectTree(GameObject& object);
