@@ -1,5 +1,7 @@
 // Crosshair: the aiming mark at the centre of the screen, drawn while the component is
-// enabled. The game switches it off during the intro, pauses and the bullet view.
+// enabled. The game switches it off during the intro, pauses and the bullet view; a
+// scope that marks the aim itself covers it meanwhile (ScopeOverlay), leaving the
+// enabled flag to the game.
 #pragma once
 
 #include <string>
@@ -13,7 +15,14 @@ class Crosshair : public Behaviour {
   std::string Mark = "+";  // text drawn at the centre of the screen
   float Size = 32;         // side of the square the mark is centred in, pixels
 
+  // While covered, the mark is not drawn even when the crosshair is enabled.
+  void SetCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
+
   void OnGUI() override;
+
+ private:
+  bool covered_ = false;
 };
 
 }  // namespace nf

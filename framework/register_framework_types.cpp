@@ -7,6 +7,7 @@
 #include "framework/character_motor.h"
 #include "framework/character_name.h"
 #include "framework/crosshair.h"
+#include "framework/scope_overlay.h"
 #include "framework/third_person_camera.h"
 #include "framework/third_person_controller.h"
 #include "framework/third_person_input.h"
@@ -59,6 +60,23 @@ void RegisterFrameworkTypes(TypeRegistry& types) {
   });
   types.Register<Crosshair>("Crosshair", [](TypeBuilder<Crosshair>& t) {
     t.Field("Mark", &Crosshair::Mark).Field("Size", &Crosshair::Size);
+  });
+  types.Register<ScopeOverlay>("ScopeOverlay", [](TypeBuilder<ScopeOverlay>& t) {
+    t.Field("ViewDiameter", &ScopeOverlay::ViewDiameter)
+        .Field("RimWidth", &ScopeOverlay::RimWidth)
+        .Field("LineWidth", &ScopeOverlay::LineWidth)
+        .Field("PostWidth", &ScopeOverlay::PostWidth)
+        .Field("PostStart", &ScopeOverlay::PostStart)
+        .Field("TicksPerArm", &ScopeOverlay::TicksPerArm)
+        .Field("TickLength", &ScopeOverlay::TickLength)
+        .Field("DotSize", &ScopeOverlay::DotSize)
+        .Field("SurroundColor", &ScopeOverlay::SurroundColor)
+        .Field("RimColor", &ScopeOverlay::RimColor)
+        .Field("ReticleColor", &ScopeOverlay::ReticleColor)
+        .Field("DotColor", &ScopeOverlay::DotColor)
+        .Field("SortingOrder", &ScopeOverlay::SortingOrder)
+        .Field("ViewModel", &ScopeOverlay::ViewModel)
+        .Field("Overlay", &ScopeOverlay::Overlay);
   });
   types.Register<AIAim>("AIAim", [](TypeBuilder<AIAim>& t) {
     t.Field("Camera", &AIAim::Camera)

@@ -26,6 +26,11 @@ bool ThirdPersonCamera::IsAiming() const {
   return c && c->IsZooming();
 }
 
+bool ThirdPersonCamera::IsScoping() const {
+  ThirdPersonController* c = controller_.get();
+  return c && c->IsScoping();
+}
+
 void ThirdPersonCamera::Awake() { FieldOfView = DefaultFieldOfView; }
 
 void ThirdPersonCamera::LateUpdate() {

@@ -36,6 +36,8 @@ class ThirdPersonCamera : public Behaviour {
   Vector3 ViewDirection() const;
   // The character aims now (its controller zooms with a gun in hand).
   bool IsAiming() const;
+  // The character aims through its gun's scope now.
+  bool IsScoping() const;
 
   void Awake() override;
   void LateUpdate() override;

@@ -36,6 +36,8 @@ bool ThirdPersonController::IsZooming() const {
   return equipped_->CanAimWhileMoving || glm::length(MovementInput) < 0.01f;
 }
 
+bool ThirdPersonController::IsScoping() const { return IsZooming() && equipped_->Aiming == WeaponAiming::Scope; }
+
 void ThirdPersonController::Awake() { motor_ = GetComponent<CharacterMotor>(); }
 
 void ThirdPersonController::Update() {

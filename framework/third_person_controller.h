@@ -38,6 +38,8 @@ class ThirdPersonController : public Behaviour {
   CharacterWeapon* equippedGun() const;
   // Aiming: the zoom is wanted, a gun is held, the character lives and may aim here.
   bool IsZooming() const;
+  // Aiming through a scope: zooming with a weapon whose aiming is WeaponAiming::Scope.
+  bool IsScoping() const;
 
   void Awake() override;
   void Update() override;

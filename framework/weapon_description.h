@@ -13,7 +13,7 @@ namespace nf {
 // How the camera behaves while the weapon is aimed.
 enum class WeaponAiming : int32_t {
   Zoom = 0,   // narrows the field of view to the gun's zoom
-  Scope = 1,  // narrows it and draws the gun's scope
+  Scope = 1,  // narrows it and covers the screen with the scope (ScopeOverlay)
 };
 
 struct WeaponDescription {

@@ -104,7 +104,9 @@ Result<fs::path> MoveAside(const fs::path& path) {
   const std::string stamp = UtcStamp();
   std::optional<fs::path> target;
   for (int attempt = 0; attempt < kMaxMoveAsideAttempts && !target; ++attempt) {
-    fs::path candidate = WithSuffix(path, "." + stamp + (attempt > 0 ? "-" + std::to_string(attempt) : ""));
+    std::string stampSuffix = "." + stamp;
+    if (attempt > 0) stampSuffix.append("-").append(std::to_string(attempt));
+    fs::path candidate = WithSuffix(path, stampSuffix);
     std::error_code ec;
     bool taken = fs::exists(fs::symlink_status(candidate, ec));
     for (const char* suffix : kCompanionSuffixes) {

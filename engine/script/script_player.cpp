@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/world.h"
@@ -22,6 +23,13 @@ std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
+}
+
+std::optional<MouseButton> ButtonNamed(const std::string& name) {
+  if (name == "left") return MouseButton::Left;
+  if (name == "right") return MouseButton::Right;
+  if (name == "middle") return MouseButton::Middle;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,6 +62,14 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
       action.kind = ScriptAction::Kind::Key;
       action.argument = words[1];
       action.down = words[2] == "down";
+    } else if (verb == "mouse") {
+      std::optional<MouseButton> button = words.size() == 3 ? ButtonNamed(words[1]) : std::nullopt;
+      if (!button || (words[2] != "down" && words[2] != "up")) {
+        return fail("expected \"mouse left|right|middle down|up\"");
+      }
+      action.kind = ScriptAction::Kind::Mouse;
+      action.button = *button;
+      action.down = words[2] == "down";
     } else if (verb == "look") {
       double dx = 0;
       double dy = 0;
@@ -71,7 +87,7 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
       if (words.size() != 1) return fail("expected \"quit\" alone");
       action.kind = ScriptAction::Kind::Quit;
     } else {
-      return fail("unknown action \"" + verb + "\" (expected wait, click, key, look, screenshot or quit)");
+      return fail("unknown action \"" + verb + "\" (expected wait, click, key, mouse, look, screenshot or quit)");
     }
     actions.push_back(std::move(action));
   }
@@ -111,6 +127,14 @@ void ScriptPlayer::ProcessInput(World& world) {
         PlatformEvent event;
         event.type = action.down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
         event.key = action.argument;
+        input_.Queue(event);
+        break;
+      }
+      case ScriptAction::Kind::Mouse: {
+        PlatformEvent event;
+        event.type = action.down ? PlatformEventType::MouseButtonDown : PlatformEventType::MouseButtonUp;
+        event.button = action.button;
+        event.position = input_.mousePosition();
         input_.Queue(event);
         break;
       }

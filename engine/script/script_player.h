@@ -4,6 +4,7 @@
 //   wait SECONDS            real seconds (fixed frames headless), whatever the time scale
 //   click /Path/To/Button   a press and release at the button's centre
 //   key NAME down|up        a key, by its name ("W", "Space", "Escape")
+//   mouse BUTTON down|up    a mouse button (left, right, middle) where the pointer is
 //   look DX DY              mouse motion in pixels
 //   screenshot PATH         a PNG of the last frame (window runs)
 //   quit                    ends the run
@@ -21,6 +22,7 @@
 
 #include "engine/core/frame_system.h"
 #include "engine/core/status.h"
+#include "engine/platform/platform_event.h"
 
 namespace nf {
 
@@ -28,12 +30,13 @@ class Input;
 class UISystem;
 
 struct ScriptAction {
-  enum class Kind { Wait, Click, Key, Look, Screenshot, Quit };
+  enum class Kind { Wait, Click, Key, Mouse, Look, Screenshot, Quit };
   Kind kind = Kind::Wait;
   int line = 0;          // 1-based line in the file
   double seconds = 0;    // Wait
   std::string argument;  // Click: path; Key: key name; Screenshot: file
-  bool down = false;     // Key
+  bool down = false;     // Key, Mouse
+  MouseButton button = MouseButton::Left;  // Mouse
   float dx = 0;          // Look
   float dy = 0;
 };

@@ -7,12 +7,12 @@
 #include "engine/prefs/player_prefs.h"
 #include "framework/character_health_listener.h"
 #include "framework/character_motor.h"
-#include "framework/character_weapon.h"
 #include "framework/look_settings.h"
 #include "framework/register_framework_types.h"
 #include "framework/third_person_camera.h"
 #include "framework/third_person_controller.h"
 #include "framework/third_person_input.h"
+#include "tests/framework/fake_gun.h"
 #include "tests/support/test_world.h"
 
 namespace nf::testing {
@@ -25,24 +25,6 @@ class LifeRecorder : public Behaviour, public ICharacterHealthListener {
   void OnTakenHit(Hit hit) { taken.push_back(hit.Damage); }
   std::vector<std::string> events;
   std::vector<float> taken;
-};
-
-class FakeGun : public Behaviour, public CharacterWeapon {
- public:
-  void AttachToCharacter(CharacterMotor* c) override { character = c; }
-  void FireWhenReady() override { ++fireRequests; }
-  void CancelFire() override {}
-  void Allow(bool) override {}
-  void SetupRaycastThisFrame(Vector3 origin, Vector3 target) override { rayOrigin = origin, rayTarget = target; }
-  bool LoadMagazine() override { return ++reloads > 0; }
-  bool CanLoad() const override { return true; }
-  int LoadedBulletsLeft() const override { return 5; }
-  float AimFieldOfView() const override { return 20; }
-  float ShotRange() const override { return 10; }
-  bool ReloadsWhenEmpty() const override { return true; }
-  CharacterMotor* character = nullptr;
-  int fireRequests = 0, reloads = 0;
-  Vector3 rayOrigin{0}, rayTarget{0};
 };
 
 class FrameworkTest : public ::testing::Test {

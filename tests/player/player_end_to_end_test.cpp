@@ -1,5 +1,5 @@
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,20 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/register_render_types.h"
+#include "engine/render/render_system.h"
 #include "framework/character_inventory.h"
 #include "framework/third_person_controller.h"
 #include "player/character_health.h"
 #include "player/gun.h"
 #include "player/physics_shot_raycaster.h"
+#include "player/upgrade_gun_script.h"
 #include "tests/player/player_fixture.h"
 
 namespace nf::testing {
 namespace {
-
-std::string ShippedPrefab(const char* name) {
-  std::ifstream file(std::string(NIGHTFORT_ASSET_DIR) + "/prefabs/" + name + ".json");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class PlayerEndToEndTest : public PlayerWorldTest {
  protected:
@@ -56,6 +53,65 @@ TEST_F(PlayerEndToEndTest, TheShippedPlayerHoldsFiveGunsAndShowsOnlyTheEquippedO
   controller->InputEquip(weapons[0]);
   Step();
   for (size_t i = 0; i < weapons.size(); ++i) EXPECT_EQ(weapons[i].RightItem->activeSelf(), i == 0);
+}
+
+TEST_F(PlayerEndToEndTest, TheHeldGunIsDrawnByItsOwnCameraOverTheSceneAndOnlyTheEquippedOneShows) {
+  ASSERT_TRUE(test_.LoadSceneText(R"({"name": "Fixture", "objects": [{"prefab": "player"}]})").ok());
+  Step();
+  GameObject* player = world().FindWithTag("Player");
+  auto& weapons = player->GetComponent<CharacterInventory>()->Weapons;
+  Camera* view = RenderSystem::MainCamera(world());
+  ASSERT_TRUE(view);
+  std::vector<Camera*> cameras = player->GetComponentsInChildren<Camera>();
+  ASSERT_EQ(cameras.size(), 2u);
+  Camera* hands = cameras[0] == view ? cameras[1] : cameras[0];
+  const int layer = weapons[0].RightItem->GetComponentInChildren<MeshRenderer>(true)->gameObject().layer;
+  const std::uint32_t bit = 1u << layer;
+  // After the view, before the mission's intro cameras (depth 1), over a cleared depth
+  // so that walls never cut into the gun, and close enough to draw it whole.
+  EXPECT_GT(hands->depth, view->depth);
+  EXPECT_LT(hands->depth, 1);
+  EXPECT_EQ(hands->clearFlags, CameraClear::DepthOnly);
+  EXPECT_LE(hands->nearClipPlane, 0.02f);
+  EXPECT_EQ(hands->cullingMask, bit);
+  EXPECT_EQ(view->cullingMask & bit, 0u);
+  for (const WeaponDescription& weapon : weapons) {
+    std::vector<MeshRenderer*> parts = weapon.RightItem->GetComponentsInChildren<MeshRenderer>(true);
+    EXPECT_GE(parts.size(), 5u) << weapon.RightItem->name;
+    for (const MeshRenderer* part : parts) EXPECT_EQ(part->gameObject().layer, layer) << part->gameObject().path();
+  }
+  auto* controller = player->GetComponent<ThirdPersonController>();
+  for (const WeaponDescription& weapon : weapons) {
+    SCOPED_TRACE(weapon.RightItem->name);
+    controller->InputEquip(weapon);
+    Step();
+    std::vector<MeshRenderer*> shown = world().FindObjectsOfType<MeshRenderer>();
+    EXPECT_EQ(shown.size(), weapon.RightItem->GetComponentsInChildren<MeshRenderer>().size());
+    for (const MeshRenderer* part : shown) EXPECT_EQ(part->GetComponentInParent<Gun>(), weapon.RightItem->GetComponent<Gun>());
+  }
+}
+
+TEST_F(PlayerEndToEndTest, EachGunHasItsOwnCatalogueNameAndTheModelsDifferInLength) {
+  ASSERT_TRUE(test_.LoadSceneText(R"({"name": "Fixture", "objects": [{"prefab": "player"}]})").ok());
+  Step();
+  auto& weapons = world().FindWithTag("Player")->GetComponent<CharacterInventory>()->Weapons;
+  std::set<std::string> names;
+  std::vector<float> lengths;
+  for (const WeaponDescription& weapon : weapons) {
+    const Gun* gun = weapon.RightItem->GetComponent<Gun>();
+    EXPECT_EQ(weapon.RightItem->GetComponent<UpgradeGunScript>()->gunName, gun->Name);
+    names.insert(gun->Name);
+    float front = -1e9f, back = 1e9f;
+    for (const MeshRenderer* part : weapon.RightItem->GetComponentsInChildren<MeshRenderer>(true)) {
+      front = std::max(front, part->bounds().max().z);
+      back = std::min(back, part->bounds().min().z);
+    }
+    lengths.push_back(front - back);
+  }
+  EXPECT_EQ(names.size(), weapons.size());
+  // The player faces +Z: the pistol is the shortest gun and the sniper rifle the longest.
+  EXPECT_EQ(std::min_element(lengths.begin(), lengths.end()) - lengths.begin(), 0);
+  EXPECT_EQ(std::max_element(lengths.begin(), lengths.end()) - lengths.begin(), 3);
 }
 
 TEST_F(PlayerEndToEndTest, AScriptedPlayerHitsATargetOnlyWhenEachProjectileArrives) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
@@ -31,6 +33,13 @@ std::size_t ScriptedRaycaster::Cast(Vector3 origin, Vector3 direction, float max
   std::size_t count = std::min(found.size(), hits.size());
   std::copy_n(found.begin(), count, hits.begin());
   return count;
+}
+
+std::string ShippedPrefab(const char* name) {
+  std::ifstream file(std::string(NIGHTFORT_ASSET_DIR) + "/prefabs/" + name + ".json");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 PlayerWorldTest::PlayerWorldTest(Rays rays) {

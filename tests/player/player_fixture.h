@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ class GunNoticeRecorder : public Behaviour, public IGunListener {
   int emptyFires = 0;
   int fullyLoaded = 0;
 };
+
+// The text of a shipped prefab, assets/prefabs/<name>.json.
+std::string ShippedPrefab(const char* name);
 
 class PlayerWorldTest : public ::testing::Test {
  protected:

@@ -1,8 +1,10 @@
-// The screen UI headless: layout at two aspect ratios, which element a press reaches,
-// button bindings, fills kept in range, and scripted clicks by path.
+// The UI headless: layout at two aspect ratios, which element a press reaches, button
+// bindings, fills kept in range, scripted clicks by path, and world-space panels laid
+// out and batched in the scene.
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/script/script_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -159,6 +161,107 @@ TEST_F(ScreenUi, AScriptClicksByPathAndStopsTheRunWhenThePathNamesNoClickableObj
   EXPECT_EQ(world.fatalExitCode(), kScriptErrorExitCode);
 }
 
+// Two bars on world-space canvases 0.8 × 0.1 units, half full, 5 m and (scaled twice)
+// 20 m ahead of a camera at (0, 1, 0) looking along +Z, and a screen canvas's image.
+constexpr const char* kWorldScene = R"({"objects": [
+  {"name": "Near", "position": [0, 1, 5], "components": [
+     {"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "RectTransform", "sizeDelta": [0.8, 0.1]}],
+   "children": [{"name": "Fill", "components": [
+     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-0.02, -0.02]},
+     {"type": "Image", "fillMethod": 1, "fillAmount": 0.5}]}]},
+  {"name": "Far", "position": [0, 1, 20], "scale": [2, 2, 2], "components": [
+     {"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "RectTransform", "sizeDelta": [0.8, 0.1]}],
+   "children": [{"name": "Fill", "components": [
+     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-0.02, -0.02]},
+     {"type": "Image", "fillMethod": 1, "fillAmount": 0.5}]}]},
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [{"name": "Health", "components": [
+     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+      "anchoredPosition": [600, 600], "sizeDelta": [100, 20]},
+     {"type": "Image"}]}]}]})";
+
+class WorldUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUiTypes(world.types());
+    input = &world.AddSystem(std::make_unique<Input>());
+    ui = &world.AddSystem(std::make_unique<UISystem>(*input));
+    ASSERT_TRUE(test.LoadSceneText(kWorldScene));
+    GameObject& camera = world.CreateGameObject("Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 1, 0});
+    camera.AddComponent<Camera>();
+    test.Step();
+  }
+  // The world-space vertices' bounds from the `index`th quad on (four vertices each).
+  std::pair<Vector3, Vector3> QuadBounds(const UiBatch& batch, std::size_t index) {
+    Vector3 lo(1e9f);
+    Vector3 hi(-1e9f);
+    for (std::size_t i = index * 4; i < index * 4 + 4; ++i) {
+      lo = glm::min(lo, batch.worldVertices()[i].position);
+      hi = glm::max(hi, batch.worldVertices()[i].position);
+    }
+    return {lo, hi};
+  }
+
+  TestWorld test;
+  World& world = test.world();
+  Input* input = nullptr;
+  UISystem* ui = nullptr;
+};
+
+TEST_F(WorldUi, APanelLaysOutInItsOwnUnitsAndTakesNoPresses) {
+  const GameObject& fill = *world.FindByPath("/Near/Fill");
+  std::optional<UiPlacement> placement = ui->WorldPlacementOf(fill);
+  ASSERT_TRUE(placement);
+  EXPECT_NEAR(placement->rect.x, -0.39f, 1e-6f);
+  EXPECT_NEAR(placement->rect.y, -0.04f, 1e-6f);
+  EXPECT_NEAR(placement->rect.width, 0.78f, 1e-6f);
+  EXPECT_NEAR(placement->rect.height, 0.08f, 1e-6f);
+  EXPECT_FALSE(ui->PlacementOf(fill)) << "not on the screen";
+  EXPECT_FALSE(ui->WorldPlacementOf(*world.FindByPath("/Hud/Health")));
+  // Pixel (0, 0) lies inside the panel's rect as numbers: only the screen UI is hit.
+  EXPECT_EQ(ui->Raycast(world, {0, 0}), nullptr);
+  EXPECT_NE(ui->Raycast(world, {650, 610}), nullptr);
+}
+
+TEST_F(WorldUi, PanelsAreDrawnInTheSceneFarthestFirstAndShrinkNearTheCamera) {
+  UiBatch batch;
+  ui->BuildBatch(world, batch);
+  EXPECT_EQ(batch.vertices().size(), 4u) << "the screen canvas's image";
+  ASSERT_EQ(batch.worldVertices().size(), 8u);
+  // Half of a 0.78-unit fill from the panel's left, canvas y down as the world's y up.
+  auto [farLo, farHi] = QuadBounds(batch, 0);
+  EXPECT_NEAR(farLo.x, -0.78f, 1e-5f);
+  EXPECT_NEAR(farHi.x, 0, 1e-5f);
+  EXPECT_NEAR(farHi.y, 1.08f, 1e-5f);
+  EXPECT_NEAR(farLo.z, 20, 1e-5f);
+  auto [nearLo, nearHi] = QuadBounds(batch, 1);
+  EXPECT_NEAR(nearLo.x, -0.39f, 1e-5f);
+  EXPECT_NEAR(nearHi.y, 1.04f, 1e-5f);
+  EXPECT_NEAR(nearLo.z, 5, 1e-5f);
+
+  // Within 10 m, the near panel at 5 m keeps the size on screen it would have at 10 m.
+  world.Find("Near")->GetComponent<Canvas>()->shrinkWithin = 10;
+  world.FindByPath("/Far/Fill")->SetActive(false);
+  batch.Clear();
+  ui->BuildBatch(world, batch);
+  ASSERT_EQ(batch.worldVertices().size(), 4u) << "a hidden fill draws nothing";
+  std::tie(nearLo, nearHi) = QuadBounds(batch, 0);
+  EXPECT_NEAR(nearLo.x, -0.195f, 1e-5f);
+  EXPECT_NEAR(nearHi.y, 1.02f, 1e-5f);
+}
+
+TEST(CanvasData, ARenderModeOfAnotherNameFailsNamingTheFileTheFieldAndTheChoices) {
+  TestWorld test;
+  RegisterUiTypes(test.world().types());
+  Status loaded = test.LoadSceneText(R"({"objects": [{"name": "Bar", "components": [
+    {"type": "Canvas", "renderMode": "World"}]}]})");
+  ASSERT_FALSE(loaded.ok());
+  for (const char* fragment : {"scenes/test.json", "Canvas.renderMode", "\"WorldSpace\"", "\"World\""}) {
+    EXPECT_NE(loaded.message().find(fragment), std::string::npos) << loaded.message();
+  }
+}
+
 TEST(ScriptParser, RefusesLinesThatDoNotParseNamingTheLine) {
   struct Case {
     const char* text;
@@ -167,14 +270,17 @@ TEST(ScriptParser, RefusesLinesThatDoNotParseNamingTheLine) {
   for (const Case& c : {Case{"wait", "s.txt:1: expected \"wait SECONDS\""}, Case{"wait -1", "s.txt:1:"},
                         Case{"\nclick Canvas/OK", "s.txt:2: expected \"click /Path/To/Button\""},
                         Case{"key W sideways", "expected \"key NAME down|up\""}, Case{"look 1", "expected \"look DX DY\""},
+                        Case{"mouse thumb down", "expected \"mouse left|right|middle down|up\""},
                         Case{"jump", "unknown action \"jump\""}, Case{"quit now", "expected \"quit\" alone"}}) {
     Result<std::vector<ScriptAction>> parsed = ParseScript(c.text, "s.txt");
     ASSERT_FALSE(parsed) << c.text;
     EXPECT_NE(parsed.message().find(c.fragment), std::string::npos) << parsed.message();
   }
-  Result<std::vector<ScriptAction>> good = ParseScript("wait 1.5\nkey Space down\nlook -3 4\nscreenshot /tmp/a.png\nquit\n", "s.txt");
+  Result<std::vector<ScriptAction>> good =
+      ParseScript("wait 1.5\nkey Space down\nmouse right down\nlook -3 4\nscreenshot /tmp/a.png\nquit\n", "s.txt");
   ASSERT_TRUE(good);
-  EXPECT_EQ(good->size(), 5u);
+  EXPECT_EQ(good->size(), 6u);
+  EXPECT_EQ((*good)[2].button, MouseButton::Right);
 }
 
 }  // namespace
