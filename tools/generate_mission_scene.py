@@ -2,9 +2,9 @@
 """Writes assets/scenes/mission.json, the mission scene (build index 4).
 
 The scene holds the mission controller (GamePlay) with everything its fields name, the
-player, the HUD and panels on one canvas, the night's sky, fog and moonlight, and every
-level: the holders levelManager, positionManager and cameraPathManager each have one
-child per mission, in mission order. Missions 1-10 are built level by level below;
+player, the HUD and panels on one canvas, the night's default sky and fog, and every
+level with its own fog and moonlight: the holders levelManager, positionManager and
+cameraPathManager each have one child per mission, in mission order. Missions 1-10 are built level by level below;
 missions 11-30 are small arenas. Run it from anywhere: python3 tools/generate_mission_scene.py
 """
 
@@ -27,6 +27,13 @@ CONTROLLER = "/GameController"
 
 # ---- scene objects ----
 
+# Metres: the longest piece of floor, wall or ceiling drawn as one. The renderer lights each
+# piece with the few lights nearest to it, so a long piece would miss the torches along it.
+PIECE = 12
+
+SKY = "materials/night_sky.json"
+
+
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None, tag=None):
     node = {"name": name}
     if tag is not None:
@@ -46,38 +53,83 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
     return node
 
 
-def box(name, centre, size, material, yaw=0.0):
-    """A solid block: a unit cube scaled to `size` metres, with a matching collider."""
-    return obj(name, position=centre, rotation=[0, yaw, 0] if yaw else None, scale=size, components=[
-        {"type": "MeshRenderer", "mesh": "Cube", "material": material},
-        {"type": "BoxCollider", "size": [1, 1, 1]},
-    ])
+def box(name, centre, size, material, yaw=0.0, solid=True, mesh="Cube"):
+    """A block: a unit mesh scaled to `size` metres, with a matching collider when `solid`."""
+    components = [{"type": "MeshRenderer", "mesh": mesh, "material": material}]
+    if solid:
+        components.append({"type": "BoxCollider", "size": [1, 1, 1]})
+    return obj(name, position=centre, rotation=[0, yaw, 0] if yaw else None, scale=size, components=components)
 
 
-def ground(width, depth, material=EARTH):
-    return box("Ground", [0, -0.25, 0], [width, 0.5, depth], material)
+def pieces(length):
+    """How many pieces of at most PIECE metres cover `length`, and how long each is."""
+    count = max(1, math.ceil(length / PIECE - 1e-6))
+    return count, length / count
 
 
-def wall(name, start, end, height, thickness, material=STONE):
-    """A wall standing on the ground from `start` to `end` (x, z)."""
+def ground(x0, z0, x1, z1, material=EARTH, name="Ground"):
+    """The floor from (x0, z0) to (x1, z1), its top at y = 0: one collider, drawn in pieces."""
+    width, depth = x1 - x0, z1 - z0
+    collider = obj(name, position=[(x0 + x1) / 2, -0.25, (z0 + z1) / 2], scale=[width, 0.5, depth],
+                   components=[{"type": "BoxCollider", "size": [1, 1, 1]}])
+    nx, piece_x = pieces(width)
+    nz, piece_z = pieces(depth)
+    tiles = [box("Tile %d-%d" % (i + 1, j + 1), [x0 + (i + 0.5) * piece_x, -0.25, z0 + (j + 0.5) * piece_z],
+                 [piece_x, 0.5, piece_z], material, solid=False) for i in range(nx) for j in range(nz)]
+    return [collider, obj(name + " Tiles", children=tiles)]
+
+
+def ceiling(x0, z0, x1, z1, height, material=STONE):
+    """A roof over (x0, z0)-(x1, z1) at `height`: drawn only, so the mesh never walks on it."""
+    nx, piece_x = pieces(x1 - x0)
+    nz, piece_z = pieces(z1 - z0)
+    return obj("Ceiling", children=[
+        box("Tile %d-%d" % (i + 1, j + 1), [x0 + (i + 0.5) * piece_x, height + 0.25, z0 + (j + 0.5) * piece_z],
+            [piece_x, 0.5, piece_z], material, solid=False) for i in range(nx) for j in range(nz)])
+
+
+def wall(name, start, end, height, thickness, material=STONE, gaps=()):
+    """A wall standing on the ground from `start` to `end` (x, z), built in pieces. Each gap
+    (distance of its middle from `start`, width) is an opening through the wall."""
     dx, dz = end[0] - start[0], end[1] - start[1]
     length = math.hypot(dx, dz)
+    ux, uz = dx / length, dz / length
     yaw = math.degrees(math.atan2(dx, dz))
-    centre = [(start[0] + end[0]) / 2, height / 2, (start[1] + end[1]) / 2]
-    return box(name, centre, [thickness, height, length], material, yaw)
+    spans, at = [], 0.0
+    for middle, width in sorted(gaps):
+        spans.append((at, middle - width / 2))
+        at = middle + width / 2
+    spans.append((at, length))
+    placed = []
+    for a, b in spans:
+        if b - a < 0.05:
+            continue
+        count, step = pieces(b - a)
+        for k in range(count):
+            along = a + (k + 0.5) * step
+            placed.append(([start[0] + ux * along, height / 2, start[1] + uz * along], [thickness, height, step]))
+    if len(placed) == 1:
+        return [box(name, placed[0][0], placed[0][1], material, yaw)]
+    return [box("%s %d" % (name, i + 1), centre, size, material, yaw) for i, (centre, size) in enumerate(placed)]
 
 
-def boundary(half_x, half_z, height=4, material=STONE):
-    """Four walls keeping the player and the enemies inside the level."""
-    return [
-        wall("North Wall", (-half_x, half_z), (half_x, half_z), height, 1, material),
-        wall("South Wall", (-half_x, -half_z), (half_x, -half_z), height, 1, material),
-        wall("East Wall", (half_x, -half_z), (half_x, half_z), height, 1, material),
-        wall("West Wall", (-half_x, -half_z), (-half_x, half_z), height, 1, material),
-    ]
+def boundary(x0, z0, x1, z1, height=4, material=STONE, thickness=1):
+    """Four walls on the edges of (x0, z0)-(x1, z1) keeping the player and the enemies inside."""
+    return (wall("North Wall", (x0, z1), (x1, z1), height, thickness, material)
+            + wall("South Wall", (x0, z0), (x1, z0), height, thickness, material)
+            + wall("East Wall", (x1, z0), (x1, z1), height, thickness, material)
+            + wall("West Wall", (x0, z0), (x0, z1), height, thickness, material))
 
 
-def torch(name, x, z, height=2.2, colour=(1.0, 0.55, 0.2), intensity=2.2, light_range=11):
+def ridge(name, points, height, thickness, material=STONE):
+    """A broken line of wall through `points` (x, z): rock spurs, hedges, ruins."""
+    built = []
+    for i in range(len(points) - 1):
+        built += wall("%s %s" % (name, chr(ord("A") + i)), points[i], points[i + 1], height, thickness, material)
+    return built
+
+
+def torch(name, x, z, height=2.2, colour=(1.0, 0.55, 0.2), intensity=2.6, light_range=12):
     """A wooden post with a flickering flame and a warm point light at its top."""
     return obj(name, position=[x, 0, z], children=[
         obj("Post", position=[0, height / 2, 0], scale=[0.15, height, 0.15], components=[
@@ -94,6 +146,13 @@ def torch(name, x, z, height=2.2, colour=(1.0, 0.55, 0.2), intensity=2.2, light_
     ])
 
 
+def glow(name, x, y, z, colour, intensity, light_range):
+    """A light with no visible source: a fire's glow out of a pit, moonlight through a window."""
+    return obj(name, position=[x, y, z], components=[
+        {"type": "Light", "lightType": "Point", "color": list(colour) + [1], "intensity": intensity,
+         "range": light_range}])
+
+
 def tree(name, x, z, height=5.0):
     return obj(name, position=[x, 0, z], children=[
         obj("Trunk", position=[0, height / 2, 0], scale=[0.5, height, 0.5], components=[
@@ -104,13 +163,41 @@ def tree(name, x, z, height=5.0):
     ])
 
 
-def enemy(prefab, name, x, z, yaw, waypoints, level_path):
-    """An enemy from its prefab, patrolling `waypoints` (x, z) which sit beside it."""
+def house(name, x, z, width, depth, height, material):
+    """A shut house: a solid block under a pitched roof (drawn only) whose ridge runs along
+    the longer side."""
+    rise = min(width, depth) * 0.3
+    along_x = width >= depth
+    gable = obj("Gable", rotation=[45, 0, 0] if along_x else [0, 0, 45],
+                scale=[1, 0.707, 0.707] if along_x else [0.707, 0.707, 1],
+                components=[{"type": "MeshRenderer", "mesh": "Cube", "material": WOOD}])
+    return [box(name, [x, height / 2, z], [width, height, depth], material),
+            obj(name + " Roof", position=[x, height, z], scale=[width + 0.6, 2 * rise, depth + 0.6], children=[gable])]
+
+
+def keen_sense(radius):
+    """A second sense volume on an enemy, wider than its prefab's own: it notices the
+    player from `radius` metres."""
+    node = obj("Keen Sense", position=[0, 1.0, 0], components=[
+        {"type": "SphereCollider", "isTrigger": True, "radius": radius},
+        {"type": "AISense"},
+        {"type": "PhysicsSettings", "layer": 9, "collidesWith": [0]}])
+    node["layer"] = 9
+    return node
+
+
+def enemy(prefab, name, x, z, yaw, waypoints, level_path, tuning, sense=None):
+    """An enemy from its prefab, patrolling `waypoints` (x, z); `tuning` overrides fields of
+    its AIBehaviour; `sense` (metres) gives it a keen sense besides its own."""
     points = [obj("Waypoint %d" % (i + 1), position=[px, 0, pz]) for i, (px, pz) in enumerate(waypoints)]
     holder = obj(name + " Patrol", children=points)
     patrol_paths = ["%s/Enemies/%s Patrol/Waypoint %d" % (level_path, name, i + 1) for i in range(len(points))]
+    behaviour = {"type": "AIBehaviour", "wayPoints": patrol_paths, "canPatrol": bool(points)}
+    behaviour.update(tuning)
     instance = {"prefab": prefab, "name": name, "position": [x, 0, z], "rotation": [0, yaw, 0],
-                "components": [{"type": "AIBehaviour", "wayPoints": patrol_paths, "canPatrol": bool(points)}]}
+                "components": [behaviour]}
+    if sense:
+        instance["children"] = [keen_sense(sense)]
     return [instance, holder]
 
 
@@ -138,24 +225,53 @@ def camera_path(mission, points, play_time):
     return obj("Path%d" % mission, active=False, components=[flight], children=children)
 
 
+class Atmosphere:
+    """A level's night: fog, the ambient light and the moon. The level's own RenderSettings
+    applies it when the level is switched on."""
+
+    def __init__(self, fog_colour=(0.04, 0.045, 0.065), fog_density=0.022, ambient=(0.13, 0.13, 0.16),
+                 moon_colour=(0.55, 0.62, 0.85), moon_intensity=0.5):
+        self.fog_colour = fog_colour
+        self.fog_density = fog_density
+        self.ambient = ambient
+        self.moon_colour = moon_colour
+        self.moon_intensity = moon_intensity
+
+    def objects(self):
+        return [
+            obj("Atmosphere", components=[{
+                "type": "RenderSettings", "fog": True, "fogMode": "ExponentialSquared",
+                "fogColor": list(self.fog_colour) + [1], "fogDensity": self.fog_density,
+                "ambientLight": list(self.ambient) + [1], "skybox": SKY}]),
+            obj("Moonlight", rotation=[38, -35, 0], components=[
+                {"type": "Light", "lightType": "Directional", "color": list(self.moon_colour) + [1],
+                 "intensity": self.moon_intensity}]),
+        ]
+
+
 class Level:
     """One mission's content: geometry on the navigation mesh, lights, props, enemies,
-    a spawn point and an intro path."""
+    its night, a spawn point and an intro path."""
 
-    def __init__(self, mission):
+    def __init__(self, mission, atmosphere=None):
         self.mission = mission
         self.path = "/levelManager/Level%d" % mission
         self.geometry = []
         self.lights = []
         self.props = []
         self.enemies = []
+        self.atmosphere = atmosphere or Atmosphere()
         self.spawn = ([0, 0, 0], 0)
         self.intro = None
         self.play_time = 6
 
-    def add_enemy(self, prefab, x, z, yaw=0, waypoints=()):
+    def add_enemy(self, prefab, x, z, yaw=0, waypoints=(), sense=None, **tuning):
         name = "%s %d" % (prefab.capitalize(), sum(1 for e in self.enemies if "prefab" in e) + 1)
-        self.enemies += enemy(prefab, name, x, z, yaw, list(waypoints), self.path)
+        self.enemies += enemy(prefab, name, x, z, yaw, list(waypoints), self.path, tuning, sense)
+
+    def add_torches(self, points, **style):
+        for x, z in points:
+            self.lights.append(torch("Torch %d" % (len(self.lights) + 1), x, z, **style))
 
     def level_object(self):
         return obj("Level%d" % self.mission, active=False, children=[
@@ -165,7 +281,7 @@ class Level:
             obj("Lights", children=self.lights),
             obj("Props", children=self.props),
             obj("Enemies", children=self.enemies),
-        ])
+        ] + self.atmosphere.objects())
 
     def spawn_object(self):
         position, yaw = self.spawn
@@ -176,203 +292,778 @@ class Level:
         return camera_path(self.mission, points, self.play_time)
 
 
+# ---- the placement check ----
+
+class PlacementError(Exception):
+    """An enemy, a patrol waypoint, a spawn point or a light put where it cannot be."""
+
+
+AGENT_RADIUS = 0.45  # metres: what stands on a point keeps this clear of every solid
+CLIMB = 0.4          # metres: a solid lower than this is stepped over
+HEADROOM = 2.0       # metres: a solid starting higher than this is walked under
+GRID = 0.5           # metres: the cell of the reachability grid
+
+
+class SolidBox:
+    """A BoxCollider in world space, turned about the vertical only."""
+
+    def __init__(self, name, centre, half, yaw):
+        self.name = name
+        self.centre = centre
+        self.half = half
+        self.yaw = yaw
+        self.bottom = centre[1] - half[1]
+        self.top = centre[1] + half[1]
+
+    def local(self, x, z):
+        dx, dz = x - self.centre[0], z - self.centre[2]
+        c, s = math.cos(math.radians(self.yaw)), math.sin(math.radians(self.yaw))
+        return dx * c - dz * s, dx * s + dz * c
+
+    def covers(self, x, z, margin=0.0):
+        lx, lz = self.local(x, z)
+        return abs(lx) < self.half[0] + margin and abs(lz) < self.half[2] + margin
+
+    def blocks(self, y):
+        return self.top > y + CLIMB and self.bottom < y + HEADROOM
+
+    def supports(self, y):
+        return abs(self.top - y) <= 0.05
+
+    def extent(self, margin):
+        """The horizontal bounds (x0, z0, x1, z1) of the box grown by `margin`."""
+        c, s = math.cos(math.radians(self.yaw)), math.sin(math.radians(self.yaw))
+        hx, hz = self.half[0] + margin, self.half[2] + margin
+        rx, rz = abs(hx * c) + abs(hz * s), abs(hx * s) + abs(hz * c)
+        return self.centre[0] - rx, self.centre[2] - rz, self.centre[0] + rx, self.centre[2] + rz
+
+
+def rotate_yaw(v, yaw):
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    return [v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c]
+
+
+def solid_boxes(nodes, where, origin=(0.0, 0.0, 0.0), yaw=0.0, scale=(1.0, 1.0, 1.0)):
+    """Every BoxCollider under `nodes`, placed in the world through its parents' transforms."""
+    found = []
+    for node in nodes:
+        pitch, node_yaw, roll = node.get("rotation", [0, 0, 0])
+        local = node.get("position", [0, 0, 0])
+        node_scale = node.get("scale", [1, 1, 1])
+        stretched = [local[i] * scale[i] for i in range(3)]
+        position = [origin[i] + rotate_yaw(stretched, yaw)[i] for i in range(3)]
+        turned = yaw + node_yaw
+        sized = [scale[i] * node_scale[i] for i in range(3)]
+        name = "%s/%s" % (where, node["name"])
+        for component in node.get("components", []):
+            if component["type"] != "BoxCollider" or component.get("isTrigger"):
+                continue
+            if pitch or roll:
+                raise PlacementError("%s: the check handles colliders turned about the vertical only" % name)
+            size = component.get("size", [1, 1, 1])
+            centre = component.get("center", [0, 0, 0])
+            offset = rotate_yaw([centre[i] * sized[i] for i in range(3)], turned)
+            found.append(SolidBox(node["name"], [position[i] + offset[i] for i in range(3)],
+                                  [abs(sized[i] * size[i]) / 2 for i in range(3)], turned))
+        if node.get("children"):
+            if (pitch or roll or node_yaw) and len(set(sized)) > 1 and any(
+                    "BoxCollider" in json.dumps(child) for child in node["children"]):
+                raise PlacementError("%s: a turned, unevenly scaled parent of colliders" % name)
+            found += solid_boxes(node["children"], name, position, turned, sized)
+    return found
+
+
+def reachable_cells(boxes, start, label):
+    """The cells of the ground-level grid a walker from `start` reaches, by flood fill."""
+    floors = [b for b in boxes if b.supports(0.0)]
+    solids = [b for b in boxes if b.blocks(0.0)]
+    x0 = min(b.extent(0)[0] for b in floors)
+    z0 = min(b.extent(0)[1] for b in floors)
+    x1 = max(b.extent(0)[2] for b in floors)
+    z1 = max(b.extent(0)[3] for b in floors)
+    columns, rows = int((x1 - x0) / GRID) + 1, int((z1 - z0) / GRID) + 1
+    walkable = [[False] * rows for _ in range(columns)]
+
+    def cells_of(b, margin):
+        bx0, bz0, bx1, bz1 = b.extent(margin)
+        for i in range(max(0, int((bx0 - x0) / GRID)), min(columns, int((bx1 - x0) / GRID) + 1)):
+            for j in range(max(0, int((bz0 - z0) / GRID)), min(rows, int((bz1 - z0) / GRID) + 1)):
+                if b.covers(x0 + (i + 0.5) * GRID, z0 + (j + 0.5) * GRID, margin):
+                    yield i, j
+
+    for b in floors:
+        for i, j in cells_of(b, 0):
+            walkable[i][j] = True
+    for b in solids:
+        for i, j in cells_of(b, AGENT_RADIUS):
+            walkable[i][j] = False
+
+    def cell(x, z):
+        return int((x - x0) / GRID), int((z - z0) / GRID)
+
+    reached = set()
+    first = cell(start[0], start[2])
+    if not (0 <= first[0] < columns and 0 <= first[1] < rows and walkable[first[0]][first[1]]):
+        raise PlacementError("%s: the spawn point (%.1f, %.1f) stands on no walkable cell" % (label, start[0], start[2]))
+    frontier = [first]
+    reached.add(first)
+    while frontier:
+        i, j = frontier.pop()
+        for ni, nj in ((i + 1, j), (i - 1, j), (i, j + 1), (i, j - 1)):
+            if 0 <= ni < columns and 0 <= nj < rows and walkable[ni][nj] and (ni, nj) not in reached:
+                reached.add((ni, nj))
+                frontier.append((ni, nj))
+
+    def reaches(x, z):
+        i, j = cell(x, z)
+        return any((i + di, j + dj) in reached for di in (-1, 0, 1) for dj in (-1, 0, 1))
+    return reaches
+
+
+def check_placement(level):
+    """Fails loudly when an enemy, a patrol waypoint, the spawn point or a light of `level`
+    stands inside a solid of its geometry (walls turned about the vertical included, with
+    an agent's radius to spare), off the ground, or where a walk from the spawn never comes."""
+    label = "mission %d (%s)" % (level.mission, level.path)
+    boxes = solid_boxes(level.geometry, level.path + "/Geometry")
+    points = [("the spawn point", level.spawn[0], AGENT_RADIUS)]
+    patrols = {node["name"]: node for node in level.enemies if "prefab" not in node}
+    for node in level.enemies:
+        if "prefab" not in node:
+            continue
+        points.append(("enemy \"%s\"" % node["name"], node["position"], AGENT_RADIUS))
+        for point in patrols[node["name"] + " Patrol"].get("children", []):
+            points.append(("waypoint \"%s\" of \"%s\"" % (point["name"], node["name"]), point["position"], AGENT_RADIUS))
+    for light in level.lights:
+        if light["position"][1] == 0:
+            points.append(("torch \"%s\"" % light["name"], light["position"], 0.15))
+    for what, (x, y, z), margin in points:
+        for b in boxes:
+            if b.blocks(y) and b.covers(x, z, margin):
+                raise PlacementError("%s: %s at (%.1f, %.1f) lies inside \"%s\"" % (label, what, x, z, b.name))
+        if not any(b.supports(y) and b.covers(x, z) for b in boxes):
+            raise PlacementError("%s: %s at (%.1f, %.1f) stands off the ground" % (label, what, x, z))
+    reaches = reachable_cells(boxes, level.spawn[0], label)
+    for what, (x, y, z), margin in points:
+        if margin == AGENT_RADIUS and not reaches(x, z):
+            raise PlacementError("%s: %s at (%.1f, %.1f) cannot be reached from the spawn point" % (label, what, x, z))
+
+
 # ---- missions 1-10 ----
 
+# Tuning of witches past the first mission: they open fire from farther off.
+WITCH = {"chaseStopDistanse": 12.0}
+# Tougher witches of the jungle and beyond: four hits each instead of three, and they open
+# fire as soon as they notice the player.
+HARD_WITCH = {"chaseStopDistanse": 13.5, "takeDamage": 25}
+# Wizards past their first mission open fire as soon as they notice the player too.
+HARD_WIZARD = {"chaseStopDistanse": 17.0}
+# Wolves of the dark and of the devils' jungle: faster, three hits each.
+HARD_WOLF = {"chaseSpeed": 7.5, "takeDamage": 34}
+# In the dark every kind hunts by ear: it notices the player from farther off and, witch or
+# wizard, opens fire from there.
+DARK_WOLF = dict(HARD_WOLF, sense=18)
+DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0)
+DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0)
+
+
 def fort_gate():
-    """Mission 1: the fort gate. The player comes up the road from the south; two wolves
-    prowl before the gate, two more in the courtyard behind it."""
-    level = Level(1)
+    """Mission 1: the fort gate. The road comes up from the south, winding between fences
+    where wolves prowl in pairs; more wait before the gate, in the courtyard and behind
+    the keep."""
+    level = Level(1, Atmosphere(fog_density=0.02, ambient=(0.14, 0.14, 0.17)))
     g = level.geometry
-    g.append(ground(70, 100))
+    g += ground(-36, -102, 36, 62)
+    # The approach: a palisade around the road, fences across it leaving a gap at one side.
+    g += wall("Palisade West", (-35, -101), (-35, 10), 3, 0.6, WOOD)
+    g += wall("Palisade East", (35, -101), (35, 10), 3, 0.6, WOOD)
+    g += wall("Palisade South", (-35, -101), (35, -101), 3, 0.6, WOOD)
+    g += wall("Fence 1", (-21, -82), (35, -82), 3, 0.5, WOOD)
+    g += wall("Fence 2", (-35, -64), (21, -64), 3, 0.5, WOOD)
+    g += wall("Fence 3", (-21, -46), (35, -46), 3, 0.5, WOOD)
+    g += wall("Fence 4", (-35, -28), (21, -28), 3, 0.5, WOOD)
+    g += wall("Fence 5", (-21, -12), (35, -12), 3, 0.5, WOOD)
     # The outer wall with its gate gap (x -3 … 3) at z = 10, two towers beside the gap.
-    g.append(wall("Gate Wall West", (-30, 10), (-3, 10), 7, 2))
-    g.append(wall("Gate Wall East", (3, 10), (30, 10), 7, 2))
+    g += wall("Gate Wall", (-36, 10), (36, 10), 7, 2, gaps=[(36, 6)])
     g.append(box("Gate Tower West", [-5, 4.5, 10], [4, 9, 4], STONE))
     g.append(box("Gate Tower East", [5, 4.5, 10], [4, 9, 4], STONE))
     g.append(box("Gate Arch", [0, 7.5, 10], [6, 2, 2], STONE))
     # The gate's two wooden leaves, swung open into the courtyard.
-    g.append(box("Gate Leaf West", [-3.3, 2.5, 12.6], [0.3, 5, 3], WOOD, 15))
-    g.append(box("Gate Leaf East", [3.3, 2.5, 12.6], [0.3, 5, 3], WOOD, -15))
-    # The courtyard: side and back walls, a keep at the back.
-    g.append(wall("Courtyard Wall West", (-30, 10), (-30, 45), 7, 2))
-    g.append(wall("Courtyard Wall East", (30, 10), (30, 45), 7, 2))
-    g.append(wall("Courtyard Wall North", (-30, 45), (30, 45), 7, 2))
-    g.append(box("Keep", [0, 5, 39], [16, 10, 8], STONE))
-    # The approach: a palisade around the road in front of the gate.
-    g.append(wall("Palisade West", (-30, -45), (-30, 10), 3, 0.6, WOOD))
-    g.append(wall("Palisade East", (30, -45), (30, 10), 3, 0.6, WOOD))
-    g.append(wall("Palisade South", (-30, -45), (30, -45), 3, 0.6, WOOD))
-    # Cover: carts, crates and a well.
-    for i, (x, z, yaw) in enumerate([(-8, -6, 20), (9, -12, -35), (-14, -24, 5), (12, 24, 40), (-15, 20, -10),
-                                     (18, 32, 0), (-6, 30, 25)]):
+    g.append(box("Gate Leaf West", [-3.6, 2.5, 12.4], [0.3, 5, 2.6], WOOD, 20))
+    g.append(box("Gate Leaf East", [3.6, 2.5, 12.4], [0.3, 5, 2.6], WOOD, -20))
+    # The courtyard: side and back walls, the keep, a stable and the barracks.
+    g += wall("Courtyard Wall West", (-35, 10), (-35, 61), 7, 2)
+    g += wall("Courtyard Wall East", (35, 10), (35, 61), 7, 2)
+    g += wall("Courtyard Wall North", (-36, 61), (36, 61), 7, 2)
+    g.append(box("Keep", [0, 6, 44], [20, 12, 10], STONE))
+    g.append(box("Stable", [-27, 2, 30], [9, 4, 14], WOOD))
+    g.append(box("Barracks", [27, 2.5, 24], [9, 5, 12], STONE))
+    g.append(box("Well", [0, 0.6, 27], [2.5, 1.2, 2.5], STONE))
+    # Cover: carts, crates and hay along the road and in the courtyard.
+    for i, (x, z, yaw) in enumerate([(-8, -92, 20), (9, -56, -35), (-20, -52, 5), (26, -38, 40), (-12, -36, -10),
+                                     (4, -20, 25), (-26, -4, 10), (14, -2, -20), (-14, 20, 15), (18, 36, 0),
+                                     (-18, 52, 30), (22, 54, -15), (-28, -88, 0), (22, -74, 30)]):
         g.append(box("Crate %d" % (i + 1), [x, 0.6, z], [1.2, 1.2, 1.2], WOOD, yaw))
-    g.append(box("Cart", [6, 0.8, -3], [2, 1.6, 3.5], WOOD, 12))
-    g.append(box("Well", [0, 0.6, 26], [2.5, 1.2, 2.5], STONE))
-    # Torches: the gate, the road and the courtyard.
-    lights = level.lights
-    for i, (x, z) in enumerate([(-3.6, 7.5), (3.6, 7.5), (-7, -18), (7, -30), (-10, 22), (10, 22), (-8, 34),
-                                (8, 34)]):
-        lights.append(torch("Torch %d" % (i + 1), x, z))
-    level.add_enemy("wolf", -6, -4, 90, [(-12, -4), (-12, 4), (-4, 4)])
-    level.add_enemy("wolf", 8, 2, 270, [(14, 2), (14, -8), (6, -8)])
-    level.add_enemy("wolf", -12, 26, 180, [(-20, 26), (-20, 36), (-12, 36)])
-    level.add_enemy("wolf", 14, 30, 200, [(22, 30), (22, 18), (14, 18)])
-    level.spawn = ([0, 0, -38], 0)
-    level.intro = [([-24, 16, -40], [0, 3, 10]), ([-10, 12, -12], [0, 3, 10]), ([0, 10, 4], [0, 2, 30]),
-                   ([14, 14, 28], [0, 2, 20]), ([8, 8, -20], [0, 1, -38]), ([0, 2.2, -44], [0, 1.6, -30])]
+    g.append(box("Cart 1", [-24, 0.8, -20], [2, 1.6, 3.5], WOOD, 12))
+    g.append(box("Cart 2", [20, 0.8, -58], [2, 1.6, 3.5], WOOD, -70))
+    g.append(box("Cart 3", [-6, 0.8, -76], [2, 1.6, 3.5], WOOD, 80))
+    g.append(box("Hay Stack", [12, 0.9, 18], [3, 1.8, 2], WOOD, 30))
+    level.add_torches([(-26, -84), (26, -66), (-26, -48), (26, -30), (-26, -14), (-3.8, 7.6), (3.8, 7.6), (12, -98),
+                       (-12, 22), (12, 28), (-10, 51), (10, 51), (24, 40), (-28, 44)])
+    # Wolves, two or three to a stretch of road; they notice the player within ten metres.
+    level.add_enemy("wolf", -26, -72, 90, [(-30, -68), (-12, -76)])
+    level.add_enemy("wolf", 8, -72, 270, [(22, -70), (-2, -74)])
+    level.add_enemy("wolf", 24, -56, 270, [(28, -52), (8, -58)])
+    level.add_enemy("wolf", -6, -54, 90, [(-22, -56), (-6, -50)])
+    level.add_enemy("wolf", -24, -38, 90, [(-28, -32), (-8, -40)])
+    level.add_enemy("wolf", 10, -36, 270, [(22, -34), (4, -40)])
+    level.add_enemy("wolf", 24, -20, 270, [(28, -16), (8, -22)])
+    level.add_enemy("wolf", -12, 0, 90, [(-20, 4), (-4, -4)])
+    level.add_enemy("wolf", 14, 2, 270, [(22, -4), (8, 4)])
+    level.add_enemy("wolf", -16, 28, 180, [(-18, 16), (-8, 32)])
+    level.add_enemy("wolf", 16, 32, 180, [(14, 20), (12, 36)])
+    level.add_enemy("wolf", -10, 55, 90, [(10, 55), (-26, 56)])
+    level.add_enemy("wolf", 16, 56, 270, [(-14, 56), (28, 54)])
+    level.spawn = ([8, 0, -96], 0)
+    level.intro = [([-30, 16, -100], [0, 3, -60]), ([-20, 14, -50], [0, 3, 10]), ([0, 14, -4], [0, 3, 30]),
+                   ([16, 18, 30], [0, 2, 55]), ([14, 10, -70], [8, 1, -96]), ([8, 2.2, -99.5], [8, 1.6, -88])]
     level.play_time = 8
     return level
 
 
+def spur(name, z, from_west):
+    """A broken rock ridge across the canyon at `z`, leaving a gap at the far side."""
+    if from_west:
+        return ridge(name, [(-31, z - 2), (-10, z), (12, z - 1)], 5, 3)
+    return ridge(name, [(31, z), (10, z + 2), (-12, z + 1)], 5, 3)
+
+
 def witches_path():
-    """Mission 2: the path to the witches' nest, a winding road between rock walls."""
-    level = Level(2)
+    """Mission 2: the path to the witches' nest, a canyon road winding between rock spurs;
+    witches and a wolf guard the way, three witches keep the nest."""
+    level = Level(2, Atmosphere(fog_colour=(0.05, 0.05, 0.06), fog_density=0.022, ambient=(0.14, 0.13, 0.16)))
     g = level.geometry
-    g.append(ground(60, 120))
-    g += boundary(30, 60, 5)
+    g += ground(-32, -76, 32, 76)
+    g += boundary(-31, -75, 31, 75, 6)
+    for i, z in enumerate((-52, -30, -8, 14, 36)):
+        g += spur("Rock Spur %d" % (i + 1), z, i % 2 == 0)
+    for i, (x, z, yaw) in enumerate([(-18, -66, 20), (26, -46, 50), (-26, -26, 10), (26, -4, 70), (-24, 30, 35)]):
+        g.append(box("Boulder %d" % (i + 1), [x, 0.8, z], [2.4, 1.6, 2], STONE, yaw))
+    # The nest: standing stones around an altar.
+    g.append(box("Nest Altar", [0, 0.75, 60], [4, 1.5, 2], STONE))
     for i in range(6):
-        z = -45 + i * 18
-        side = -1 if i % 2 == 0 else 1
-        g.append(box("Rock Spur %d" % (i + 1), [side * 12, 2, z], [36, 4, 3], STONE))
-    for i, (x, z) in enumerate([(-4, -40), (4, -22), (-4, -4), (4, 14), (-4, 32)]):
-        level.lights.append(torch("Torch %d" % (i + 1), x, z, colour=(0.9, 0.5, 0.3)))
-    g.append(box("Nest Altar", [0, 0.75, 50], [4, 1.5, 2], STONE))
-    level.add_enemy("witch", 6, -10, 180, [(12, -10), (6, -2)])
-    level.add_enemy("witch", -6, 24, 180, [(-14, 24), (-6, 30)])
-    level.add_enemy("witch", 0, 46, 180)
-    level.add_enemy("wolf", 10, 6, 270, [(16, 6), (10, 10)])
-    level.spawn = ([0, 0, -54], 0)
-    level.intro = [([0, 20, -58], [0, 0, -20]), ([10, 14, 0], [0, 0, 30]), ([0, 10, 44], [0, 1, 50]),
-                   ([0, 2.2, -58], [0, 1.6, -40])]
+        angle = math.radians(30 + i * 60)
+        g.append(box("Standing Stone %d" % (i + 1), [math.sin(angle) * 9, 1.6, 60 + math.cos(angle) * 9],
+                     [1.2, 3.2, 0.8], STONE, math.degrees(angle)))
+    level.add_torches([(-6, -68), (20, -50), (-20, -28), (20, -6), (-20, 16), (20, 38), (-3, 50), (3, 50)],
+                      colour=(0.9, 0.5, 0.3))
+    level.lights.append(glow("Nest Glow", 0, 2.5, 60, (0.4, 1.0, 0.35), 2.0, 12))
+    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **WITCH)
+    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **WITCH)
+    level.add_enemy("wolf", 18, 2, 270, [(24, 8), (4, 0)])
+    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **WITCH)
+    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **WITCH)
+    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **WITCH)
+    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **WITCH)
+    level.add_enemy("witch", 0, 67, 180, **WITCH)
+    level.spawn = ([0, 0, -70], 0)
+    level.intro = [([0, 22, -74], [0, 0, -30]), ([16, 16, -20], [0, 0, 10]), ([-10, 16, 20], [0, 0, 50]),
+                   ([0, 12, 46], [0, 1, 60]), ([0, 2.2, -73], [0, 1.6, -54])]
     return level
 
 
 def main_library():
-    """Mission 3: the fort's main library, rows of tall shelves hiding witches."""
-    level = Level(3)
+    """Mission 3: the fort's main library: three halls, one door from each to the next. The
+    first hall's stacks run wall to wall with one end open, the second's stand in rows
+    across it, the third is the reading hall with the archive in its corner; witches hide in
+    the aisles and gather over the reading tables."""
+    level = Level(3, Atmosphere(fog_colour=(0.05, 0.04, 0.04), fog_density=0.028, ambient=(0.15, 0.125, 0.11),
+                                moon_intensity=0.15))
     g = level.geometry
-    g.append(ground(50, 60, WOOD))
-    g += boundary(25, 30, 8)
-    for row in range(5):
-        for x in (-12, 12):
-            col = 1 if x < 0 else 2
-            g.append(box("Shelf %d-%d" % (row + 1, col + 1), [x, 2, -18 + row * 9], [14, 4, 1.2], WOOD))
-    g.append(box("Reading Table", [0, 0.45, 0], [3, 0.9, 6], WOOD))
-    for i, (x, z) in enumerate([(0, -22), (0, -8), (0, 8), (0, 22), (-22, 0), (22, 0)]):
-        level.lights.append(torch("Candle Stand %d" % (i + 1), x, z, height=1.6, intensity=1.6, light_range=9))
-    level.add_enemy("witch", -12, -13, 90, [(-18, -13), (-6, -13)])
-    level.add_enemy("witch", 12, -4, 270, [(18, -4), (6, -4)])
-    level.add_enemy("witch", -12, 14, 90, [(-18, 14), (-6, 14)])
-    level.add_enemy("witch", 12, 22, 270)
-    level.spawn = ([0, 0, -27], 0)
-    level.intro = [([-20, 12, -28], [0, 0, 0]), ([20, 12, 28], [0, 0, 0]), ([0, 2.2, -29], [0, 1.6, -10])]
+    g += ground(-32, -48, 32, 48, WOOD, "Floor")
+    g += boundary(-31, -47, 31, 47, 8)
+    g += wall("Partition South", (-31, -16), (31, -16), 8, 1, gaps=[(55, 4)])
+    g += wall("Partition North", (-31, 16), (31, 16), 8, 1, gaps=[(7, 4)])
+    # The first hall: two long stacks, open at alternate ends.
+    g.append(box("Stack A1", [-3, 2, -37], [55, 4, 1.2], WOOD))
+    g.append(box("Stack A2", [3, 2, -27], [55, 4, 1.2], WOOD))
+    for i, (x, z) in enumerate([(-22, -41.5), (10, -41.5), (-10, -32), (18, -32), (-18, -21.5), (8, -21.5)]):
+        g.append(box("Book Cart %d" % (i + 1), [x, 0.6, z], [1.0, 1.2, 1.8], WOOD, 90))
+    # The second hall: stacks running north-south, crossed at either end.
+    for col, x in enumerate((-24, -16, -8, 8, 16, 24)):
+        g.append(box("Shelf B%d" % (col + 1), [x, 2, 0], [1.2, 4, 20], WOOD))
+    # The reading hall: tables, shelves along the walls and the archive in its corner.
+    g.append(box("Reading Table 1", [-8, 0.45, 30], [3, 0.9, 8], WOOD))
+    g.append(box("Reading Table 2", [8, 0.45, 30], [3, 0.9, 8], WOOD))
+    for i, x in enumerate((-27, -19)):
+        g.append(box("Shelf C%d" % (i + 1), [x, 2, 36], [1.2, 4, 14], WOOD))
+    g += wall("Archive Wall", (12, 36), (31, 36), 8, 1, gaps=[(4, 3)])
+    g.append(box("Archive Shelf", [22, 2, 44], [14, 4, 1.2], WOOD))
+    g.append(ceiling(-31, -47, 31, 47, 8, WOOD))
+    stands = [(-26, -44), (0, -44), (26, -42), (-14, -34.5), (14, -29.5), (28, -32), (-28, -22), (0, -19),
+              (-26, -12), (0, -12), (-12, 0), (-4, 0), (4, 0), (0, 10), (-26, 12), (-12, 24), (12, 24), (0, 36),
+              (-30, 42), (27, 38)]
+    level.add_torches(stands, height=1.6, intensity=1.8, light_range=9)
+    level.lights.append(glow("Chandelier", 0, 6.5, 30, (1.0, 0.7, 0.4), 1.6, 16))
+    # Hidden in the first hall's aisles.
+    level.add_enemy("witch", 26, -33, 270, [(8, -33), (26, -31)])
+    level.add_enemy("witch", -2, -31, 90, [(-6, -31), (12, -32)])
+    level.add_enemy("witch", -24, -21, 90, [(-10, -21), (-28, -19)])
+    level.add_enemy("witch", 14, -19.5, 270, [(24, -19.5)])
+    # Between the second hall's stacks.
+    level.add_enemy("witch", -20, 2, 90, [(-20, -8), (-20, 8)])
+    level.add_enemy("witch", -12, -4, 90)
+    level.add_enemy("witch", 12, 4, 270, [(12, -7), (12, 8)])
+    level.add_enemy("witch", 20, -6, 270, [(20, 7)])
+    # The reading hall and the archive.
+    level.add_enemy("witch", -4, 30, 90, [(-4, 24)], **WITCH)
+    level.add_enemy("witch", 4, 33, 270, [(4, 26)], **WITCH)
+    level.add_enemy("witch", -23, 36, 90, [(-23, 24), (-23, 44)], **WITCH)
+    level.add_enemy("witch", 22, 41, 180, [(28, 41), (16, 41)], **WITCH)
+    level.spawn = ([-20, 0, -44], 90)
+    level.intro = [([0, 6, 44], [0, 1, 30]), ([-24, 6, 22], [-24, 1, 0]), ([-24, 6, 10], [20, 1, -6]),
+                   ([24, 6, -10], [24, 1, -30]), ([24, 6, -22], [0, 1, -30]), ([0, 6, -32], [-20, 1, -44]),
+                   ([-28, 2.2, -44], [-10, 1.6, -44])]
+    level.play_time = 7
     return level
 
 
 def basement():
-    """Mission 4: the basement, pillars around the main hole at its centre."""
-    level = Level(4)
+    """Mission 4: the basement, a vaulted ring of wine cellars around the main hall, where
+    a group of witches gathers at the main hole. Racks across the cellars leave a way round
+    alternate ends; the west cellar is walled off, so the way runs round by east and north
+    to the hall's one door."""
+    level = Level(4, Atmosphere(fog_colour=(0.03, 0.025, 0.03), fog_density=0.03, ambient=(0.13, 0.11, 0.105),
+                                moon_intensity=0.1))
     g = level.geometry
-    g.append(ground(60, 60, STONE))
-    g += boundary(30, 30, 5)
-    for i in range(8):
-        angle = i * math.pi / 4
-        g.append(box("Pillar %d" % (i + 1), [math.sin(angle) * 14, 2.5, math.cos(angle) * 14], [1.6, 5, 1.6], STONE))
-    g.append(box("Hole Rim", [0, 0.3, 0], [6, 0.6, 6], STONE))
-    for i, (x, z) in enumerate([(-20, -20), (20, -20), (-20, 20), (20, 20), (0, 8)]):
-        level.lights.append(torch("Torch %d" % (i + 1), x, z, colour=(0.9, 0.4, 0.2), intensity=1.8))
-    level.add_enemy("witch", 8, 8, 225, [(8, -8)])
-    level.add_enemy("witch", -8, 8, 135, [(-8, -8)])
-    level.add_enemy("witch", 0, 20, 180, [(10, 20), (-10, 20)])
-    level.add_enemy("witch", -20, 0, 90)
-    level.add_enemy("witch", 20, 0, 270)
-    level.spawn = ([0, 0, -26], 0)
-    level.intro = [([0, 14, -28], [0, 0, 0]), ([22, 8, 0], [0, 0, 0]), ([0, 2.2, -28], [0, 1.6, -10])]
+    # The floor leaves a 6 m square open over the hole.
+    g += ground(-45, -45, 45, -3, STONE, "Floor South")
+    g += ground(-45, 3, 45, 45, STONE, "Floor North")
+    g += ground(-45, -3, -3, 3, STONE, "Floor West")
+    g += ground(3, -3, 45, 3, STONE, "Floor East")
+    g += boundary(-44, -44, 44, 44, 4.5)
+    g += wall("Hall Wall South", (-13, -13), (13, -13), 4.5, 1.5)
+    g += wall("Hall Wall East", (13, -13.75), (13, 13.75), 4.5, 1.5)
+    g += wall("Hall Wall West", (-13, -13.75), (-13, 13.75), 4.5, 1.5)
+    g += wall("Hall Wall North", (-13, 13), (13, 13), 4.5, 1.5, gaps=[(13, 4)])
+    g += wall("Cellar Wall", (-43.5, -2), (-13.75, -2), 4.5, 1.5)
+    # Wine racks across the cellars, from the outer wall or from the hall.
+    racks = [("Rack South 1", (-24, -43.5), (-24, -21.5)), ("Rack South 2", (-6, -13.75), (-6, -35.5)),
+             ("Rack South 3", (12, -43.5), (12, -21.5)), ("Rack East 1", (13.75, -22), (35.5, -22)),
+             ("Rack East 2", (43.5, -4), (21.5, -4)), ("Rack East 3", (13.75, 14), (35.5, 14)),
+             ("Rack North 1", (26, 43.5), (26, 21.5)), ("Rack North 2", (8, 13.75), (8, 35.5)),
+             ("Rack West", (-39, 20), (-18, 20))]
+    for name, start, end in racks:
+        g += wall(name, start, end, 3, 1, WOOD)
+    for i, (x, z) in enumerate([(-34, -26), (-15, -20), (3, -24), (30, -16), (24, 6), (40, 24), (16, 40), (-4, 22),
+                                (-28, 30), (-30, 8)]):
+        g.append(box("Pillar %d" % (i + 1), [x, 2.25, z], [1.4, 4.5, 1.4], STONE))
+    for i, (x, z, yaw) in enumerate([(-40, -30, 10), (-10, -41, 30), (8, -41, 0), (41, -40, 20), (41, 2, 15),
+                                     (20, 30, 40), (-40, 40, 15), (-4, 41, 5)]):
+        g.append(box("Barrel Stack %d" % (i + 1), [x, 0.7, z], [1.6, 1.4, 1.6], WOOD, yaw))
+    # The hole: a kerb round it, its shaft walls and, far below, its floor.
+    g += wall("Hole Kerb South", (-3.6, -3.3), (3.6, -3.3), 1.0, 0.6)
+    g += wall("Hole Kerb North", (-3.6, 3.3), (3.6, 3.3), 1.0, 0.6)
+    g += wall("Hole Kerb West", (-3.3, -3.0), (-3.3, 3.0), 1.0, 0.6)
+    g += wall("Hole Kerb East", (3.3, -3.0), (3.3, 3.0), 1.0, 0.6)
+    for name, centre, size in [("Shaft South", [0, -4, -3.25], [6, 8, 0.5]), ("Shaft North", [0, -4, 3.25], [6, 8, 0.5]),
+                               ("Shaft West", [-3.25, -4, 0], [0.5, 8, 6]), ("Shaft East", [3.25, -4, 0], [0.5, 8, 6])]:
+        g.append(box(name, centre, size, STONE, solid=False))
+    g.append(box("Shaft Floor", [0, -8.25, 0], [6, 0.5, 6], EARTH, solid=False))
+    g.append(ceiling(-44, -44, 44, 44, 4.5))
+    sconces = [(-40, -40), (-34, -16), (-15, -28), (-2, -40), (3, -16), (24, -40), (40, -26), (18, -13), (32, 0),
+               (40, 10), (18, 20), (36, 36), (17, 24), (0, 40), (-12, 18), (-24, 40), (-40, 12), (-10, -9),
+               (10, -9), (-10, 9), (10, 9)]
+    level.add_torches(sconces, height=2.0, colour=(0.9, 0.4, 0.2), intensity=1.9, light_range=10)
+    level.lights.append(glow("Hole Glow", 0, -2.5, 0, (1.0, 0.2, 0.1), 3.0, 9))
+    # The cellars.
+    level.add_enemy("witch", -15, -32, 90, [(-15, -41), (-18, -16)], **WITCH)
+    level.add_enemy("witch", 3, -32, 270, [(0, -18), (6, -41)], **WITCH)
+    level.add_enemy("witch", 28, -32, 0, [(40, -32), (20, -38)], **WITCH)
+    level.add_enemy("witch", 26, -13, 270, [(40, -13), (18, -10)], **WITCH)
+    level.add_enemy("witch", 30, 5, 270, [(18, 5), (40, 8)], **WITCH)
+    level.add_enemy("witch", 34, 28, 180, [(40, 20), (24, 34)], **WITCH)
+    level.add_enemy("witch", 17, 30, 90, [(20, 40), (17, 18)], **WITCH)
+    level.add_enemy("witch", -4, 30, 90, [(-4, 18), (-4, 36)], **WITCH)
+    level.add_enemy("witch", -32, 34, 90, [(-20, 36)], **WITCH)
+    level.add_enemy("witch", -34, 12, 0, [(-22, 12)], **WITCH)
+    # The group at the hole.
+    ring = [(math.sin(math.radians(a)) * 6, math.cos(math.radians(a)) * 6) for a in range(0, 360, 45)]
+    level.add_enemy("witch", -5, -5, 60, ring[5:] + ring[:5], **HARD_WITCH)
+    level.add_enemy("witch", 5, -5, 300, ring[3:] + ring[:3], **HARD_WITCH)
+    level.add_enemy("witch", -5, 5, 120, **HARD_WITCH)
+    level.add_enemy("witch", 5, 5, 240, **HARD_WITCH)
+    level.spawn = ([-38, 0, -38], 90)
+    level.intro = [([0, 3.8, 7], [0, -3, 0]), ([0, 3.8, 15], [4, 1, 28]), ([12, 3.8, 40], [28, 1, 40]),
+                   ([30, 3.8, 18], [30, 1, 0]), ([38, 3.8, -36], [0, 1, -38]), ([-30, 3.8, -39], [-38, 1.6, -38]),
+                   ([-41, 2.2, -38], [-28, 1.6, -38])]
+    level.play_time = 8
     return level
 
 
 def witches_way_out():
-    """Mission 5: the witches' path out of the fort, from the courtyard through a breach."""
-    level = Level(5)
+    """Mission 5: the witches' path out of the fort: from the courtyard through a breach in
+    the wall, along hedged fields to their camp in the woods."""
+    level = Level(5, Atmosphere(fog_colour=(0.045, 0.05, 0.06), fog_density=0.02, ambient=(0.13, 0.13, 0.16)))
     g = level.geometry
-    g.append(ground(70, 90))
-    g += boundary(35, 45, 3, WOOD)
-    g.append(wall("Fort Wall West", (-35, 0), (-4, 0), 7, 2))
-    g.append(wall("Fort Wall East", (4, 0), (35, 0), 7, 2))
-    g.append(box("Rubble", [2, 0.5, 2], [3, 1, 2], STONE, 30))
-    for i, (x, z) in enumerate([(-4, -3), (4, -3), (-12, 20), (12, 30), (0, -30)]):
-        level.lights.append(torch("Torch %d" % (i + 1), x, z))
-    for i, (x, z) in enumerate([(-18, 18), (16, 12), (-10, 34), (20, 36), (-24, 30)]):
-        level.props.append(tree("Tree %d" % (i + 1), x, z))
-    level.add_enemy("witch", -10, -20, 0, [(-16, -20), (-10, -12)])
-    level.add_enemy("witch", 8, 16, 180, [(14, 16)])
-    level.add_enemy("witch", -4, 30, 180, [(4, 30)])
-    level.add_enemy("witch", 18, 26, 200)
-    level.spawn = ([0, 0, -40], 0)
-    level.intro = [([0, 16, -44], [0, 0, 0]), ([0, 12, 10], [0, 0, 30]), ([0, 2.2, -44], [0, 1.6, -30])]
+    g += ground(-42, -64, 42, 86)
+    # The fort: its outer walls and the wall with the breach the witches made.
+    g += wall("Fort Wall South", (-42, -63), (42, -63), 7, 2)
+    g += wall("Fort Wall West", (-41, -63), (-41, -30), 7, 2)
+    g += wall("Fort Wall East", (41, -63), (41, -30), 7, 2)
+    g += wall("Fort Wall North", (-42, -30), (42, -30), 7, 2, gaps=[(66, 5)])
+    g.append(box("Breach Rubble West", [21, 0.5, -27.5], [2, 1, 1.6], STONE, 25))
+    g.append(box("Breach Rubble East", [27, 0.6, -32.5], [2.4, 1.2, 1.6], STONE, -30))
+    g.append(box("Barracks", [-20, 2.5, -50], [14, 5, 8], STONE))
+    g.append(box("Stores", [8, 2, -42], [10, 4, 6], WOOD))
+    g.append(box("Chapel", [28, 3, -53], [8, 6, 10], STONE))
+    # The fields: a palisade round them and hedges across, each leaving one way through.
+    g += wall("Palisade West", (-41, -30), (-41, 85), 3, 0.6, WOOD)
+    g += wall("Palisade East", (41, -30), (41, 85), 3, 0.6, WOOD)
+    g += wall("Palisade North", (-41, 85), (41, 85), 3, 0.6, WOOD)
+    g += ridge("Hedge 1", [(-24, -10), (8, -9), (40.7, -10)], 2.8, 1.6, FOLIAGE)
+    g += ridge("Hedge 2", [(-40.7, 12), (-8, 13), (24, 12)], 2.8, 1.6, FOLIAGE)
+    g += ridge("Hedge 3", [(-24, 34), (8, 35), (40.7, 34)], 2.8, 1.6, FOLIAGE)
+    g += ridge("Hedge 4", [(-40.7, 56), (-8, 57), (24, 56)], 2.8, 1.6, FOLIAGE)
+    trees = [(-30, -20), (-8, -22), (34, -18), (-36, 2), (12, 0), (30, 4), (-26, 22), (6, 24), (30, 20),
+             (-34, 44), (-2, 46), (26, 46), (-30, 66), (-20, 80), (24, 66), (34, 80), (14, 80), (-36, 74)]
+    for i, (x, z) in enumerate(trees):
+        g.append(tree("Tree %d" % (i + 1), x, z, 5 + (i % 3)))
+    g.append(box("Scarecrow Post", [-4, 1.2, 2], [0.3, 2.4, 0.3], WOOD))
+    # The camp: a fire in a ring of stones, a cauldron, two tents.
+    g.append(box("Fire Ring", [0, 0.3, 72], [2.4, 0.6, 2.4], STONE))
+    g.append(box("Cauldron", [6, 0.6, 76], [1.4, 1.2, 1.4], STONE, 45, mesh="Cylinder"))
+    g.append(box("Tent West", [-14, 1.2, 76], [4, 2.4, 4], WOOD, 20))
+    g.append(box("Tent East", [18, 1.2, 72], [4, 2.4, 4], WOOD, -25))
+    level.add_torches([(-30, -56), (-6, -52), (16, -38), (26, -34), (20, -25), (-2, -14), (20, -3), (-30, 8),
+                       (18, 16), (-16, 30), (30, 30), (-20, 38), (18, 52), (-24, 60), (-28, -13), (28, 9), (-28, 31),
+                       (28, 53)])
+    level.lights.append(glow("Camp Fire", 0, 1.2, 72, (1.0, 0.5, 0.15), 3.0, 16))
+    level.props.append(obj("Fire", position=[0, 0.7, 72], components=[
+        {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "startLifetime": 0.9,
+         "startSpeed": 1.4, "startSize": 0.9, "startColor": [1.0, 0.5, 0.2, 1], "gravityModifier": -0.15,
+         "rateOverTime": 40, "maxParticles": 60, "shape": "cone", "angle": 15, "radius": 0.5},
+        {"type": "ParticleSystemRenderer", "material": FLAME}]))
+    level.add_enemy("witch", 0, -50, 90, [(10, -52), (-6, -36)], **WITCH)
+    level.add_enemy("witch", 32, -40, 0, [(32, -34), (20, -46)], **WITCH)
+    level.add_enemy("witch", -26, -2, 90, [(-34, -4), (-12, 0)], **WITCH)
+    level.add_enemy("witch", -14, 4, 90, [(-4, 6), (-20, -4)], **WITCH)
+    level.add_enemy("witch", 34, 16, 270, [(30, 6)], **WITCH)
+    level.add_enemy("witch", 24, 22, 270, [(34, 26), (16, 18)], **WITCH)
+    level.add_enemy("witch", 32, 26, 270, [(34, 18)], **WITCH)
+    level.add_enemy("witch", -26, 44, 90, [(-32, 48), (-10, 44)], **WITCH)
+    level.add_enemy("witch", -4, 70, 180, [(-8, 66)], **WITCH)
+    level.add_enemy("witch", 4, 68, 180, [(8, 64)], **WITCH)
+    level.add_enemy("witch", -8, 78, 180, **WITCH)
+    level.add_enemy("witch", 12, 78, 180, [(22, 78)], **WITCH)
+    level.spawn = ([-32, 0, -56], 45)
+    level.intro = [([-36, 14, -60], [20, 0, -30]), ([24, 14, -40], [24, 0, -20]), ([20, 16, 0], [-20, 0, 20]),
+                   ([0, 16, 40], [0, 0, 72]), ([-24, 12, -36], [-32, 0, -56]),
+                   ([-34, 2.2, -58], [-24, 1.6, -48])]
+    level.play_time = 8
     return level
 
 
-def jungle(mission, enemies, seed, dark=False):
-    """Missions 6-9: a jungle clearing walled in by trees."""
-    level = Level(mission)
+def jungle(mission, atmosphere, seed, belts, enemies, torches, spawn_x=0, trees=56, islands=14):
+    """Missions 6, 7 and 9: the jungle, belts of thicket across it, each broken by a trail
+    or two (gap middles x), clearings between them with trees and islands of thicket in
+    them. `enemies` are (prefab, x, z, waypoints, tuning)."""
+    level = Level(mission, atmosphere)
     rng = random.Random(seed)
     g = level.geometry
-    g.append(ground(80, 80))
-    g += boundary(40, 40, 4, WOOD)
-    # Trees keep clear of the spawn road and of every enemy's post and patrol.
-    keep_clear = [(0, -34), (0, -26)] + [(x + dx, z + dz) for _, x, z in enemies for dx, dz in ((0, 0), (6, 0), (0, -6))]
-    planted = 0
-    while planted < 22:
-        x, z = rng.uniform(-34, 34), rng.uniform(-30, 34)
-        if any(math.hypot(x - cx, z - cz) < 3.5 for cx, cz in keep_clear):
+    g += ground(-51, -61, 51, 101)
+    g += boundary(-50, -60, 50, 100, 4, WOOD)
+    # Trees and islands keep clear of the trails, the torches, the spawn and every enemy's
+    # post and patrol.
+    spawn = (spawn_x, -54)
+    keep_clear = [spawn, (spawn_x, -48)]
+    for prefab, x, z, waypoints, tuning in enemies:
+        keep_clear += [(x, z)] + list(waypoints)
+    trail = [spawn]
+    gap_torches = []
+    for k, (z, gaps) in enumerate(belts):
+        trail += [(x, z) for x in gaps]
+        gap_torches += [(x + 4.5 if x < 40 else x - 4.5, z - 3) for x in gaps]
+        edges = [-49.5] + [e for x in sorted(gaps) for e in (x - 3.5, x + 3.5)] + [49.5]
+        for span in range(0, len(edges), 2):
+            # A stretch of thicket: pieces of 5-9 m, each starting where the last one ended.
+            x, end_x = edges[span], edges[span + 1]
+            z0 = z + rng.uniform(-1.2, 1.2)
+            piece = 1
+            while x < end_x - 0.05:
+                x1 = min(x + rng.uniform(5, 9), end_x)
+                z1 = z + rng.uniform(-1.2, 1.2)
+                g += wall("Thicket %d-%d-%d" % (k + 1, span // 2 + 1, piece), (x, z0), (x1, z1),
+                          rng.uniform(2.8, 3.6), rng.uniform(1.6, 2.4), FOLIAGE)
+                x, z0, piece = x1, z1, piece + 1
+    keep_clear += gap_torches + list(torches)
+    for a, b in zip(trail, trail[1:]):
+        steps = int(math.hypot(b[0] - a[0], b[1] - a[1]) / 2) + 1
+        keep_clear += [(a[0] + (b[0] - a[0]) * t / steps, a[1] + (b[1] - a[1]) * t / steps) for t in range(steps + 1)]
+    belt_zs = [z for z, _ in belts]
+
+    def free(x, z, radius, belt_margin):
+        return (all(math.hypot(x - cx, z - cz) >= radius for cx, cz in keep_clear)
+                and all(abs(z - bz) >= belt_margin for bz in belt_zs))
+
+    placed = 0
+    while placed < islands:
+        x, z = rng.uniform(-44, 44), rng.uniform(-50, 96)
+        yaw = rng.uniform(0, 180)
+        length = rng.uniform(4, 7)
+        ends = [(x + math.sin(math.radians(yaw)) * length / 2 * s, z + math.cos(math.radians(yaw)) * length / 2 * s)
+                for s in (-1, 1)]
+        if not all(free(px, pz, 5.0, 6.0) for px, pz in ends + [(x, z)]):
             continue
+        placed += 1
+        g += wall("Island %d" % placed, ends[0], ends[1], rng.uniform(2.4, 3.2), rng.uniform(1.8, 2.6), FOLIAGE)
+        keep_clear += ends + [(x, z)]
+    planted = 0
+    while planted < trees:
+        x, z = rng.uniform(-47, 47), rng.uniform(-57, 97)
+        if not free(x, z, 3.0, 3.0):
+            continue
+        keep_clear.append((x, z))
         planted += 1
         g.append(tree("Tree %d" % planted, x, z, rng.uniform(4, 7)))
     placed = 0
-    while placed < 6:
-        x, z = rng.uniform(-28, 28), rng.uniform(-20, 30)
-        if any(math.hypot(x - cx, z - cz) < 3.5 for cx, cz in keep_clear):
+    while placed < 10:
+        x, z = rng.uniform(-46, 46), rng.uniform(-50, 96)
+        if not free(x, z, 4.0, 3.5):
             continue
+        keep_clear.append((x, z))
         placed += 1
-        g.append(box("Boulder %d" % placed, [x, 0.7, z], [2, 1.4, 1.6], STONE, rng.uniform(0, 90)))
-    torches = 3 if dark else 6
-    for i in range(torches):
-        x, z = rng.uniform(-25, 25), rng.uniform(-25, 25)
-        level.lights.append(torch("Torch %d" % (i + 1), x, z, colour=(1.0, 0.45, 0.15) if dark else (1.0, 0.55, 0.2)))
-    for prefab, x, z in enemies:
-        level.add_enemy(prefab, x, z, 180, [(x + 6, z), (x, z - 6)])
-    level.spawn = ([0, 0, -34], 0)
-    level.intro = [([-30, 18, -36], [0, 0, 0]), ([30, 14, 20], [0, 0, 0]), ([0, 2.2, -38], [0, 1.6, -20])]
+        g.append(box("Boulder %d" % placed, [x, 0.8, z], [2.4, 1.6, 1.8], STONE, rng.uniform(0, 90)))
+    for prefab, x, z, waypoints, tuning in enemies:
+        level.add_enemy(prefab, x, z, 180, waypoints, **tuning)
+    level.add_torches(gap_torches + list(torches), colour=(1.0, 0.5, 0.18))
+    level.spawn = ([spawn_x, 0, -54], 0)
+    level.intro = [([-40, 20, -58], [0, 0, -20]), ([30, 18, 0], [0, 0, 30]), ([-20, 18, 50], [0, 0, 80]),
+                   ([20, 16, 96], [0, 0, 70]), ([spawn_x, 14, -30], [spawn_x, 0, -54]),
+                   ([spawn_x, 2.2, -58], [spawn_x, 1.6, -40])]
+    level.play_time = 8
     return level
 
 
-def empty_town():
-    """Mission 10: the empty town, two rows of houses along a street."""
-    level = Level(10)
+# The belts of thicket across the jungle, south to north.
+BELT_ZS = (-36, -12, 12, 36, 60, 84)
+
+
+def jungle_of_witches():
+    """Mission 6: the jungle of witches, twos and threes in each clearing."""
+    belts = list(zip(BELT_ZS, ([30], [-30], [28], [-26, 10], [30], [-20])))
+    w = HARD_WITCH
+    enemies = [
+        ("witch", 18, -24, [(28, -20), (8, -28)], w), ("witch", -2, -20, [(-14, -18)], w),
+        ("witch", -24, -2, [(-36, 2), (-14, -4)], w), ("witch", -8, 4, [(2, 0)], w),
+        ("witch", 20, 22, [(32, 26), (10, 18)], w), ("witch", 6, 28, [(-4, 26)], w),
+        ("witch", -20, 46, [(-32, 50), (-10, 44)], w), ("witch", 14, 50, [(24, 46)], w),
+        ("witch", 24, 70, [(34, 74), (14, 68)], w), ("witch", 4, 76, [(-6, 72)], w),
+        ("witch", -18, 92, [(-30, 94), (-8, 90)], w), ("witch", -4, 96, [(8, 94)], w), ("witch", 12, 90, [], w),
+    ]
+    torches = [(-6, -40), (36, -20), (-36, 14), (30, 40), (-4, 66), (12, 2), (-20, 96)]
+    atmosphere = Atmosphere(fog_colour=(0.035, 0.05, 0.04), fog_density=0.024, ambient=(0.11, 0.135, 0.11))
+    return jungle(6, atmosphere, 6, belts, enemies, torches, spawn_x=-10)
+
+
+def wizards_attack():
+    """Mission 7: the wizards' attack. Wizards hold the jungle's clearings in twos; the
+    first ones come down the trails toward the player."""
+    belts = list(zip(BELT_ZS, ([-30], [30], [-34], [32], [-30], [20])))
+    enemies = [
+        ("wizard", -28, -24, [(-30, -44), (-20, -20)], {}), ("wizard", 28, -22, [(20, -28), (34, -18)], {}),
+        ("wizard", -14, 0, [(-26, 4), (-4, -4)], {}), ("wizard", 16, 2, [(28, -2)], {}),
+        ("wizard", 0, 24, [(-12, 20), (12, 28)], {}),
+        ("wizard", -30, 48, [(-18, 52)], {}), ("wizard", 30, 46, [(18, 50)], {}),
+        ("wizard", 0, 70, [(-10, 74), (10, 66)], {}), ("wizard", -30, 76, [(-20, 78)], {}),
+        ("wizard", -8, 94, [(-20, 92)], {}), ("wizard", 10, 92, [(22, 96)], {}),
+    ]
+    torches = [(4, -46), (-20, 52), (20, 52), (-12, 20), (14, 30), (0, 96)]
+    atmosphere = Atmosphere(fog_colour=(0.04, 0.045, 0.07), fog_density=0.022, ambient=(0.12, 0.12, 0.165),
+                            moon_colour=(0.5, 0.6, 0.95), moon_intensity=0.55)
+    return jungle(7, atmosphere, 7, belts, enemies, torches)
+
+
+def dark_ruins():
+    """Mission 8: the dark. A ruined abbey in the woods under thick fog, its torches few:
+    wolves in the graveyard and the woods, witches in the cloister, wizards in the nave.
+    The graveyard opens only at its far end, the nave by its front door and a breach."""
+    level = Level(8, Atmosphere(fog_colour=(0.015, 0.015, 0.02), fog_density=0.036, ambient=(0.1, 0.1, 0.12),
+                                moon_colour=(0.45, 0.5, 0.7), moon_intensity=0.45))
     g = level.geometry
-    g.append(ground(60, 100))
-    g += boundary(30, 50, 3, WOOD)
-    for i in range(6):
-        z = -36 + i * 14
-        g.append(box("House West %d" % (i + 1), [-14, 3, z], [10, 6, 9], WOOD))
-        g.append(box("House East %d" % (i + 1), [14, 3, z], [10, 6, 9], STONE))
-    for i in range(6):
-        level.lights.append(torch("Street Lamp %d" % (i + 1), -7 if i % 2 else 7, -40 + i * 16, height=3))
-    for i, (x, z) in enumerate([(-3, -20), (3, -6), (-3, 8), (3, 22), (0, 36), (-4, 44)]):
-        level.add_enemy("witch", x, z, 180, [(x, z + 6)])
-    level.spawn = ([0, 0, -46], 0)
-    level.intro = [([0, 20, -48], [0, 0, 0]), ([0, 14, 30], [0, 0, 46]), ([0, 2.2, -48], [0, 1.6, -30])]
+    g += ground(-42, -58, 42, 96)
+    g += boundary(-41, -57, 41, 95, 4, STONE)
+    # The graveyard by the road: a wall round it open at the east end, rows of tombstones.
+    g += wall("Graveyard Wall", (-41, -26), (41, -26), 2.6, 0.8, gaps=[(72, 5)])
+    g += wall("Graveyard Hedge", (-20, -36), (22, -36), 2.4, 1.4, FOLIAGE)
+    for row in range(4):
+        for col in range(7):
+            x, z = -27 + col * 9, -52 + row * 6
+            if x > 22 and z > -44:
+                continue  # the crypt stands there
+            if -36.8 < z < -35.2 and -20.8 < x < 22.8:
+                continue  # the hedge
+            g.append(box("Tombstone %d-%d" % (row + 1, col + 1), [x, 0.7, z], [1.2, 1.4, 0.35], STONE,
+                         (row * 7 + col * 13) % 20 - 10))
+    g.append(box("Crypt", [28, 2, -38], [7, 4, 6], STONE))
+    # The cloister: four broken walks round a garth.
+    g += wall("Cloister South", (-30, -6), (6, -6), 5, 1.2)
+    g += wall("Cloister West", (-30, -6), (-30, 22), 5, 1.2, gaps=[(16, 3)])
+    g += wall("Cloister North", (-30, 22), (6, 22), 5, 1.2, gaps=[(28, 4)])
+    g += wall("Cloister East", (6, -6), (6, 22), 5, 1.2)
+    g.append(box("Garth Well", [-12, 0.6, 8], [2.2, 1.2, 2.2], STONE, mesh="Cylinder"))
+    # The nave: its walls with a fallen stretch, the pillars, the altar.
+    g += wall("Nave Wall West", (14, -8), (14, 56), 7, 1.5, gaps=[(48, 3)])
+    g += wall("Nave Wall East", (34, -8), (34, 56), 7, 1.5, gaps=[(36, 3)])
+    g += wall("Nave Front", (14, -8), (34, -8), 7, 1.5, gaps=[(10, 4)])
+    g += wall("Apse", (14, 56), (34, 56), 7, 1.5)
+    for i in range(5):
+        z = 2 + i * 10
+        g.append(box("Nave Pillar %dW" % (i + 1), [19, 3, z], [1.2, 6, 1.2], STONE))
+        g.append(box("Nave Pillar %dE" % (i + 1), [29, 3, z], [1.2, 6, 1.2], STONE))
+    g.append(box("Altar", [24, 0.6, 50], [4, 1.2, 2], STONE))
+    # The fallen bell tower in the far woods, a breach in its north side.
+    g += wall("Tower South", (-6, 72), (14, 72), 6, 1.2, gaps=[(10, 3)])
+    g += wall("Tower West", (-6, 72), (-6, 88), 6, 1.2)
+    g += wall("Tower East", (14, 72), (14, 88), 6, 1.2)
+    g += wall("Tower North", (-6, 88), (14, 88), 6, 1.2, gaps=[(4, 4)])
+    g.append(box("Fallen Bell", [6, 0.8, 82], [2, 1.6, 2], STONE, 20, mesh="Cylinder"))
+    # The woods north and west of the abbey.
+    for i, (x, z) in enumerate([(-36, 30), (-24, 34), (-12, 40), (-34, 50), (-20, 56), (-6, 60), (6, 34), (-38, 10),
+                                (-36, -14), (0, 50), (8, 62), (38, 62), (-28, 62), (-16, 28), (-30, 80), (-18, 90), (26, 78), (34, 90),
+                                (20, 88)]):
+        g.append(tree("Dead Tree %d" % (i + 1), x, z, 5 + (i % 3)))
+    level.add_torches([(-34, -54), (28, -29), (-24, -4), (-10, 20), (24, -10.5), (21, 47), (-30, 40), (10, 46), (4, 70), (-2, 90)],
+                      colour=(1.0, 0.42, 0.14), intensity=2.0, light_range=10)
+    level.lights.append(glow("Altar Candles", 24, 1.8, 50, (1.0, 0.3, 0.12), 1.6, 9))
+    level.lights.append(glow("Crypt Lamp", 24, 2.2, -42, (0.5, 0.8, 0.5), 1.2, 8))
+    level.add_enemy("wolf", -8, -43, 90, [(-20, -43), (10, -43)], **HARD_WOLF)
+    level.add_enemy("wolf", 14, -30, 270, [(34, -30), (0, -30)], **DARK_WOLF)
+    level.add_enemy("wolf", 36, -48, 270, [(36, -32), (18, -54)], **DARK_WOLF)
+    level.add_enemy("witch", -22, 2, 90, [(-22, 14), (-4, 14)], **DARK_WITCH)
+    level.add_enemy("witch", -2, 10, 270, [(-2, 0)], **DARK_WITCH)
+    level.add_enemy("witch", -16, 16, 90, [(-26, 16)], **DARK_WITCH)
+    level.add_enemy("wolf", -26, 30, 90, [(-4, 28), (-32, 44)], **DARK_WOLF)
+    level.add_enemy("wolf", -14, 48, 90, [(-28, 46), (-2, 54)], **DARK_WOLF)
+    level.add_enemy("wizard", 24, 8, 180, [(24, 24)], **DARK_WIZARD)
+    level.add_enemy("wizard", 22, 36, 180, [(26, 28)], **DARK_WIZARD)
+    level.add_enemy("witch", 26, 46, 180, **DARK_WITCH)
+    level.add_enemy("wizard", 38, 20, 270, [(38, 50)], **DARK_WIZARD)
+    level.add_enemy("wizard", -34, 58, 90, [(-20, 62)], **DARK_WIZARD)
+    level.add_enemy("wolf", 30, 66, 270, [(18, 64), (38, 74)], **DARK_WOLF)
+    level.add_enemy("witch", 0, 80, 90, [(8, 77)], **DARK_WITCH)
+    level.add_enemy("wizard", 9, 85, 180, [(1, 84)], **DARK_WIZARD)
+    level.spawn = ([-34, 0, -52], 60)
+    level.intro = [([24, 5, 42], [24, 1, 52]), ([24, 5, 0], [24, 1, -20]), ([24, 6, -16], [0, 0, -40]),
+                   ([-10, 10, -20], [-12, 0, 8]), ([-37, 2.2, -54], [-26, 1.6, -48])]
+    level.play_time = 8
+    return level
+
+
+def devils_jungle():
+    """Mission 9: the devils of the jungle: wolves, witches and wizards of every kind, in
+    packs that hunt together."""
+    belts = list(zip(BELT_ZS, ([34], [-32, 10], [30], [-28, 14], [32], [-24, 8])))
+    wolf, witch, wizard = HARD_WOLF, HARD_WITCH, HARD_WIZARD
+    enemies = [
+        ("wolf", 24, -24, [(36, -20), (14, -28)], wolf), ("wolf", 34, -28, [(26, -18)], wolf),
+        ("wizard", -20, -22, [(-30, -18), (-10, -26)], wizard),
+        ("witch", -22, 2, [(-34, 4), (-12, -2)], witch), ("wizard", 6, -2, [(18, 2)], wizard),
+        ("wolf", -36, -4, [(-42, 4)], wolf),
+        ("witch", 20, 22, [(32, 26), (10, 18)], witch), ("wolf", 6, 28, [(-6, 24)], wolf),
+        ("witch", -18, 26, [(-28, 22)], witch),
+        ("wizard", -16, 46, [(-28, 50), (-4, 44)], wizard), ("wolf", 20, 50, [(30, 46), (10, 52)], wolf),
+        ("witch", 28, 70, [(36, 74), (18, 66)], witch), ("wizard", 0, 74, [(-12, 70)], wizard),
+        ("witch", -20, 92, [(-32, 96), (-10, 90)], witch), ("wizard", 10, 94, [(20, 92)], wizard),
+    ]
+    torches = [(-34, -40), (36, 0), (-36, 26), (0, 66), (-10, 16), (20, 96)]
+    atmosphere = Atmosphere(fog_colour=(0.05, 0.035, 0.035), fog_density=0.024, ambient=(0.13, 0.11, 0.11),
+                            moon_colour=(0.7, 0.55, 0.55), moon_intensity=0.45)
+    return jungle(9, atmosphere, 9, belts, enemies, torches, spawn_x=-20)
+
+
+def empty_town():
+    """Mission 10: the empty town. Houses line a main street barred by barricades, back
+    lanes run behind them, carts set across the streets break the view along them; witches
+    roam the lanes, the cross streets, the market square and the churchyard."""
+    level = Level(10, Atmosphere(fog_colour=(0.045, 0.045, 0.06), fog_density=0.02, ambient=(0.13, 0.13, 0.16)))
+    g = level.geometry
+    g += ground(-53, -101, 53, 73, EARTH)
+    g += boundary(-52, -100, 52, 72, 3, WOOD)
+    # Blocks of houses: (x0, x1) columns between the streets, (z0, z1) rows between the cross streets.
+    columns = [(-51, -29), (-21, -6), (6, 21), (29, 51)]
+    rows = [(-99, -80), (-71, -52), (-42, -18), (8, 34), (44, 50)]
+    for ci, (x0, x1) in enumerate(columns):
+        for ri, (z0, z1) in enumerate(rows):
+            if ri == 4 and ci in (1, 2):
+                continue  # the churchyard
+            length = z1 - z0
+            count = max(1, int(length // 9))
+            depth = length / count
+            for k in range(count):
+                material = WOOD if (ci + ri + k) % 2 else STONE
+                g += house("House %d-%d-%d" % (ci + 1, ri + 1, k + 1), (x0 + x1) / 2, z0 + (k + 0.5) * depth,
+                           x1 - x0 - 1.5, depth - 1.2, 5 + (k + ci) % 3, material)
+    # The market square (z -18 … 8) and its well.
+    g.append(box("Market Well", [0, 0.7, -5], [3, 1.4, 3], STONE, mesh="Cylinder"))
+    for i, (x, z, yaw) in enumerate([(-12, -10, 10), (12, 0, -20), (-10, 2, 35), (14, -12, 5)]):
+        g.append(box("Market Stall %d" % (i + 1), [x, 1.1, z], [3, 2.2, 2], WOOD, yaw))
+    # Barricades across the main street: carts and crates from house to house.
+    g.append(box("Barricade Gate", [0, 1.4, -62], [12.5, 2.8, 2.4], WOOD))
+    g.append(box("Barricade South", [0, 1.4, -30], [12.5, 2.8, 2.4], WOOD))
+    g.append(box("Barricade North", [0, 1.4, 22], [12.5, 2.8, 2.4], WOOD))
+    # And across back lanes: the way north runs east of the main street, west, then east again.
+    g.append(box("Barricade East Lane", [25, 1.4, -40], [8.5, 2.8, 2.4], WOOD))
+    g.append(box("Barricade West Lane", [-25, 1.4, 10], [8.5, 2.8, 2.4], WOOD))
+    # Carts across half a street, in pairs from either side: no view along the street past them.
+    carts = [(-2.5, -90), (2.5, -85), (-25, -64), (-25, -58), (-25, -34), (-25, -24), (25, -30), (25, -38), (-25, 16), (-25, 26),
+             (25, 18), (25, 28), (-40, -47), (40, -47), (-40, 39), (40, 39)]
+    for i, (x, z) in enumerate(carts):
+        side = 1 if i % 2 else -1
+        if abs(x) < 10:
+            g.append(box("Cart %d" % (i + 1), [x, 1.1, z], [7, 2.2, 2.2], WOOD))
+        elif abs(x) < 30:
+            g.append(box("Cart %d" % (i + 1), [x + side * 1.2, 1.1, z], [5.6, 2.2, 2.2], WOOD))
+        else:
+            g.append(box("Cart %d" % (i + 1), [x, 1.1, z + side * 1.5], [2.2, 2.2, 6], WOOD))
+    # The church at the north end, its yard and graves.
+    g.append(box("Church", [0, 5, 62], [14, 10, 16], STONE))
+    g.append(box("Church Tower", [0, 8, 52], [5, 16, 5], STONE))
+    for i, (x, z) in enumerate([(-14, 52), (-16, 58), (14, 52), (16, 60), (-12, 66), (12, 66)]):
+        g.append(box("Grave %d" % (i + 1), [x, 0.6, z], [1.0, 1.2, 0.3], STONE))
+    lamps = [(-4.5, -96), (4.5, -76), (25, -74), (25, -56), (-4.5, -56), (4.5, -48), (-4.5, -36), (-25, -56), (-25, -40), (-25, -20), (4.5, -16), (-12, -4),
+             (12, -4), (25, -14), (25, 2), (25, 22), (25, 36), (4.5, 40), (-8, 56), (8, 56), (-44, -45), (44, 41)]
+    level.add_torches(lamps, height=3, colour=(1.0, 0.6, 0.3))
+    w = HARD_WITCH
+    level.add_enemy("witch", 16, -76, 270, [(26, -74)], **w)
+    level.add_enemy("witch", -16, -47, 90, [(-26, -45)], **w)
+    level.add_enemy("witch", 16, -46, 270, [(26, -48)], **w)
+    level.add_enemy("witch", -46, -50, 0, [(-46, -44), (-34, -45)], **w)
+    level.add_enemy("witch", -25, -29, 180, [(-23, -20)], **w)
+    level.add_enemy("witch", 25, -34, 180, [(27, -22)], **w)
+    level.add_enemy("witch", -8, -12, 90, [(-14, -2)], **w)
+    level.add_enemy("witch", 8, 3, 270, [(16, -8)], **w)
+    level.add_enemy("witch", -42, -6, 90, [(-48, -8), (-32, -4)], **w)
+    level.add_enemy("witch", 42, -4, 270, [(48, -8), (34, 2)], **w)
+    level.add_enemy("witch", 25, 23, 180, [(27, 32)], **w)
+    level.add_enemy("witch", -25, 21, 180, [(-23, 12)], **w)
+    level.add_enemy("witch", -46, 36, 90, [(-36, 42)], **w)
+    level.add_enemy("witch", 46, 42, 270, [(36, 36)], **w)
+    level.add_enemy("witch", -14, 58, 90, [(-16, 48)], **w)
+    level.add_enemy("witch", 14, 56, 270, [(16, 66)], **w)
+    level.spawn = ([0, 0, -95], 0)
+    level.intro = [([0, 22, -100], [0, 0, -60]), ([30, 18, -60], [0, 0, -40]), ([-30, 18, -30], [0, 0, -5]),
+                   ([30, 18, 10], [0, 0, 40]), ([0, 14, 30], [0, 4, 60]), ([0, 2.2, -99], [0, 1.6, -85])]
+    level.play_time = 8
     return level
 
 
 def placeholder(mission):
     """Missions 11-30: a small walled arena with three wolves."""
     level = Level(mission)
-    level.geometry.append(ground(40, 40))
-    level.geometry += boundary(20, 20, 3)
-    for i, (x, z) in enumerate([(-10, -10), (10, -10), (-10, 10), (10, 10)]):
-        level.lights.append(torch("Torch %d" % (i + 1), x, z))
+    level.geometry += ground(-20, -20, 20, 20)
+    level.geometry += boundary(-20, -20, 20, 20, 3)
+    level.add_torches([(-10, -10), (10, -10), (-10, 10), (10, 10)])
     for x, z in [(-8, 8), (8, 8), (0, 14)]:
         level.add_enemy("wolf", x, z, 180, [(x, z - 6)])
     level.spawn = ([0, 0, -16], 0)
@@ -382,15 +1073,12 @@ def placeholder(mission):
 
 
 def levels():
-    built = [
-        fort_gate(), witches_path(), main_library(), basement(), witches_way_out(),
-        jungle(6, [("witch", -10, 0), ("witch", 10, 8), ("witch", 0, 20), ("witch", -16, 24)], 6),
-        jungle(7, [("wizard", -8, 4), ("wizard", 10, 12), ("wizard", 0, 24)], 7),
-        jungle(8, [("wizard", -10, 6), ("wolf", 8, 0), ("wolf", -4, 16), ("witch", 12, 24)], 8, dark=True),
-        jungle(9, [("wizard", -12, 4), ("witch", 12, 6), ("wolf", 0, 14), ("wizard", 8, 26), ("witch", -8, 26)], 9),
-        empty_town(),
-    ]
-    return built + [placeholder(m) for m in range(len(built) + 1, MISSIONS + 1)]
+    built = [fort_gate(), witches_path(), main_library(), basement(), witches_way_out(), jungle_of_witches(),
+             wizards_attack(), dark_ruins(), devils_jungle(), empty_town()]
+    every = built + [placeholder(m) for m in range(len(built) + 1, MISSIONS + 1)]
+    for level in every:
+        check_placement(level)
+    return every
 
 
 # ---- the HUD and the panels ----
@@ -526,7 +1214,7 @@ def canvas():
                                         "matchWidthOrHeight": 0.5}], children=hud)
 
 
-GUNS = ["Pistol", "Rifle", "Shotgun", "Sniper", "SMG"]
+GUNS = ["Warden Pistol", "Rampart Rifle", "Reaper Shotgun", "Vigil Sniper", "Hornet SMG"]
 
 
 GUN_PANEL = "/UiCanvas/selectGunPanel"
@@ -639,8 +1327,6 @@ def scene():
                 "type": "RenderSettings", "fog": True, "fogMode": "ExponentialSquared",
                 "fogColor": [0.04, 0.045, 0.065, 1], "fogDensity": 0.022,
                 "ambientLight": [0.1, 0.1, 0.13, 1], "skybox": "materials/night_sky.json"}]),
-            obj("Moonlight", rotation=[38, -35, 0], components=[
-                {"type": "Light", "lightType": "Directional", "color": [0.55, 0.62, 0.85, 1], "intensity": 0.5}]),
             {"prefab": "player", "name": "Player", "position": list(all_levels[0].spawn[0])},
             obj("IndicatorHelperRoot", children=[obj("IndicatorHelper")]),
             sounds(),
@@ -654,8 +1340,9 @@ def scene():
 
 
 def main():
+    document = scene()
     with open(OUTPUT, "w", encoding="utf-8") as out:
-        json.dump(scene(), out, indent=1)
+        json.dump(document, out, indent=1)
         out.write("\n")
     print("wrote " + os.path.relpath(OUTPUT, ROOT))
 

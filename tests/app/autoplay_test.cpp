@@ -16,12 +16,21 @@ namespace {
 
 constexpr int kFrameLimit = 40'000;  // far beyond any mission's countdown at 60 frames a second
 
-TEST_F(Program, TheFightingBotClearsMissionOneAndTheRewardIsStored) {
-  BinaryRun run = Nightfort("--headless --scene 4 --level 1 --autoplay --quit-on-outcome --report json --frames " +
-                            std::to_string(kFrameLimit) + " " + profileOption());
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  nlohmann::json report = nlohmann::json::parse(run.out);
-  EXPECT_EQ(report["outcome"], "cleared") << run.out;
+class Autoplay : public Program {
+ protected:
+  // Plays `mission` headless with the bot in `mode` until its outcome; the run's report.
+  nlohmann::json PlayToOutcome(int mission, const std::string& mode) {
+    BinaryRun run = Nightfort("--headless --scene 4 --level " + std::to_string(mission) + " --autoplay " + mode +
+                              " --quit-on-outcome --report json --frames " + std::to_string(kFrameLimit) + " " +
+                              profileOption());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return nlohmann::json::parse(run.out, nullptr, false);
+  }
+};
+
+TEST_F(Autoplay, TheFightingBotClearsMissionOneAndTheRewardIsStored) {
+  nlohmann::json report = PlayToOutcome(1, "fight");
+  EXPECT_EQ(report["outcome"], "cleared") << report;
   EXPECT_EQ(report["kills"], report["killTarget"]);
   EXPECT_GT(report["killTarget"].get<int>(), 0);
   EXPECT_LT(report["frames"].get<int>(), kFrameLimit) << "the run ended on the outcome";
@@ -37,12 +46,9 @@ TEST_F(Program, TheFightingBotClearsMissionOneAndTheRewardIsStored) {
   EXPECT_EQ((*stored)->GetInt(ProfileKeys::UnlockedLevels), 1);
 }
 
-TEST_F(Program, TheIdleBotsMissionFailsAndEndsFrozen) {
-  BinaryRun run = Nightfort("--headless --scene 4 --level 2 --autoplay idle --quit-on-outcome --report json --frames " +
-                            std::to_string(kFrameLimit) + " " + profileOption());
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  nlohmann::json report = nlohmann::json::parse(run.out);
-  EXPECT_EQ(report["outcome"], "failed") << run.out;
+TEST_F(Autoplay, TheIdleBotsMissionFailsAndEndsFrozen) {
+  nlohmann::json report = PlayToOutcome(2, "idle");
+  EXPECT_EQ(report["outcome"], "failed") << report;
   EXPECT_EQ(report["kills"], 0);
   EXPECT_EQ(report["timeScale"], 0.0);
   EXPECT_EQ(report["cash"], 0);
