@@ -30,6 +30,7 @@ void RegisterFrameworkTypes(TypeRegistry& types) {
         .Field("BodyFollowsView", &ThirdPersonController::BodyFollowsView)
         .Field("WalkSpeed", &ThirdPersonController::WalkSpeed)
         .Field("HeavyWeaponSpeedFactor", &ThirdPersonController::HeavyWeaponSpeedFactor)
+        .Field("KeepToNavigationMesh", &ThirdPersonController::KeepToNavigationMesh)
         .Method("InputEquip", &ThirdPersonController::InputEquip)
         .Method("InputReload", &ThirdPersonController::InputReload);
   });

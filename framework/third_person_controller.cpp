@@ -1,8 +1,12 @@
 #include "framework/third_person_controller.h"
 
+#include <optional>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_system.h"
 #include "framework/character_motor.h"
 #include "framework/character_weapon.h"
 
@@ -84,8 +88,13 @@ void ThirdPersonController::Move(float dt) {
   if (glm::length(wish) > 1.0f) wish = glm::normalize(wish);
   if (ZoomInput && equipped_ && !equipped_->CanAimWhileMoving) return;
   float speed = WalkSpeed * (equipped_ && equipped_->IsHeavy ? HeavyWeaponSpeedFactor : 1.0f);
-  Vector3 step = Euler(0, ViewYaw, 0) * Vector3(wish.x, 0, wish.y) * (speed * dt);
-  transform().SetPosition(transform().position() + step);
+  const Vector3 from = transform().position();
+  Vector3 to = from + Euler(0, ViewYaw, 0) * Vector3(wish.x, 0, wish.y) * (speed * dt);
+  if (to == from) return;
+  if (const NavigationSystem* navigation = KeepToNavigationMesh ? world().GetSystem<NavigationSystem>() : nullptr) {
+    if (std::optional<Vector3> walked = navigation->MoveAlongSurface(from, to)) to = *walked;
+  }
+  transform().SetPosition(to);
 }
 
 void ThirdPersonController::HandleGun(CharacterWeapon& gun) {

@@ -24,6 +24,9 @@ class ThirdPersonController : public Behaviour {
   bool BodyFollowsView = true;    // the body keeps facing along the view
   float WalkSpeed = 4;            // metres per second at full stick, ≥ 0
   float HeavyWeaponSpeedFactor = 0.7f;  // walk speed factor with a heavy weapon, 0–1
+  // Walking keeps to the scene's navigation mesh, where there is one: the character
+  // slides along walls instead of passing through them and follows the ground.
+  bool KeepToNavigationMesh = true;
 
   // Stores the weapon the character wants; it is equipped during the next frame step.
   void InputEquip(WeaponDescription weapon);

@@ -351,6 +351,26 @@ std::optional<Vector3> NavMesh::NearestReachable(Vector3 from, Vector3 point, fl
   return nearest;
 }
 
+std::optional<Vector3> NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
+  Vector3 start;
+  const std::uint32_t startRef = Nearest(from, AgentExtents(), kAnyIsland, &start);
+  if (!startRef) return std::nullopt;
+  const float startPoint[3] = {start.x, start.y, start.z};
+  const float endPoint[3] = {to.x, start.y, to.z};
+  float reached[3];
+  constexpr int kMaxVisited = 16;
+  dtPolyRef visited[kMaxVisited];
+  int visitedCount = 0;
+  if (!dtStatusSucceed(query_->moveAlongSurface(startRef, startPoint, endPoint, &DefaultFilter(), reached, visited,
+                                                &visitedCount, kMaxVisited)) ||
+      visitedCount == 0) {
+    return start;
+  }
+  float height = reached[1];
+  if (dtStatusSucceed(query_->getPolyHeight(visited[visitedCount - 1], reached, &height))) reached[1] = height;
+  return FromDetour(reached);
+}
+
 Result<std::vector<Vector3>> NavMesh::FindPath(Vector3 from, Vector3 to) const {
   using PathResult = Result<std::vector<Vector3>>;
   Vector3 start;

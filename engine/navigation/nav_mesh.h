@@ -50,6 +50,11 @@ class NavMesh {
   // the mesh.
   Result<std::vector<Vector3>> FindPath(Vector3 from, Vector3 to) const;
 
+  // Where a walker standing at `from` ends up stepping toward `to`: along the mesh,
+  // sliding along walls and edges instead of crossing them, at the mesh's height.
+  // None when `from` is not near the mesh.
+  std::optional<Vector3> MoveAlongSurface(Vector3 from, Vector3 to) const;
+
  private:
   friend class NavCrowd;  // steers its dtCrowd over this mesh
 

@@ -173,4 +173,9 @@ std::optional<Vector3> NavigationSystem::SamplePosition(Vector3 point, float max
   return crowd_->mesh().SamplePosition(point, maxDistance);
 }
 
+std::optional<Vector3> NavigationSystem::MoveAlongSurface(Vector3 from, Vector3 to) const {
+  if (!crowd_) return std::nullopt;
+  return crowd_->mesh().MoveAlongSurface(from, to);
+}
+
 }  // namespace nf

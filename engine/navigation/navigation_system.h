@@ -37,6 +37,9 @@ class NavigationSystem final : public FrameSystem {
   Result<std::vector<Vector3>> CalculatePath(Vector3 from, Vector3 to) const;
   // The nearest point of the mesh within `maxDistance` metres, if any.
   std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance) const;
+  // A step from `from` toward `to` kept on the mesh (see NavMesh::MoveAlongSurface);
+  // none without a mesh or when `from` is not near it. The player walks this way.
+  std::optional<Vector3> MoveAlongSurface(Vector3 from, Vector3 to) const;
 
  private:
   friend class NavMeshAgent;

@@ -64,6 +64,26 @@ TEST(NavMesh, SamplingAndReachabilityFindTheNearestPoint) {
   EXPECT_LT(Distance(*reachable, overCrate), 3.0f) << "the floor beside the crate";
 }
 
+TEST(NavMesh, AStepAlongTheSurfaceSlidesAlongWallsAndStaysOnTheFloor) {
+  NavMesh mesh = FixtureMesh();
+  // Open floor: the step is taken as asked, at the floor's height.
+  std::optional<Vector3> open = mesh.MoveAlongSurface({3, 0, -6}, {3.5f, 0.7f, -5.5f});
+  ASSERT_TRUE(open.has_value());
+  EXPECT_NEAR(Distance(*open, {3.5f, 0, -5.5f}), 0, 0.05f);
+  // Straight into the wall, slanting: stopped at its face, slid along it, never through.
+  std::optional<Vector3> blocked = mesh.MoveAlongSurface({1, 0, -1.2f}, {2, 0, 1.5f});
+  ASSERT_TRUE(blocked.has_value());
+  EXPECT_LT(blocked->z, -0.5f) << "stays on the near side of the wall";
+  EXPECT_GT(blocked->x, 1.5f) << "slides along it";
+  EXPECT_GT(FootprintDistance(*blocked, kWallCenter, kWallSize), 0.25f);
+  // Off the floor's edge: held at the edge.
+  std::optional<Vector3> edge = mesh.MoveAlongSurface({9, 0, -6}, {12, 0, -6});
+  ASSERT_TRUE(edge.has_value());
+  EXPECT_LT(edge->x, 10.0f);
+  // A walker far from the mesh gets no answer, so its own rule applies.
+  EXPECT_FALSE(mesh.MoveAlongSurface({40, 0, 40}, {41, 0, 40}).has_value());
+}
+
 TEST(NavMesh, BadSettingsAndGeometryAreRefusedNamingTheField) {
   NavMeshBuildSettings noRadius = FixtureSettings();
   noRadius.agentRadius = 0;
