@@ -10,6 +10,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/prefab_library.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/effects/effects_system.h"
@@ -29,6 +30,9 @@
 
 namespace nf {
 namespace {
+
+// The objects that live for a whole run, made by the splash scene.
+constexpr const char* kRunServicesPrefab = "run_services";
 
 std::filesystem::path ExecutablePath() {
   std::error_code ec;
@@ -110,6 +114,16 @@ int GameSession::Start() {
     return kExitBadOptions;
   }
   if (options_.level) GameConstantsLocal::LevelNo = *options_.level;
+  // A run that starts past the splash still gets what the splash makes for the whole
+  // run: the ad service and the menu music.
+  if (firstScene > 0) {
+    Result<GameObject*> runServices = world.prefabs().Get(kRunServicesPrefab);
+    if (!runServices) {
+      log_.Error(runServices.message());
+      return kExitBadData;
+    }
+    world.DontDestroyOnLoad(world.Instantiate(**runServices));
+  }
   world.sceneManager().LoadScene(firstScene);
   return kExitOk;
 }
