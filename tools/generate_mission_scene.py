@@ -302,6 +302,7 @@ AGENT_RADIUS = 0.45  # metres: what stands on a point keeps this clear of every 
 CLIMB = 0.4          # metres: a solid lower than this is stepped over
 HEADROOM = 2.0       # metres: a solid starting higher than this is walked under
 GRID = 0.5           # metres: the cell of the reachability grid
+TORCH_RADIUS = 0.15  # metres: a torch's post keeps this clear of every solid
 
 
 class SolidBox:
@@ -316,6 +317,7 @@ class SolidBox:
         self.top = centre[1] + half[1]
 
     def local(self, x, z):
+        """The point (x, z) along the box's own horizontal axes, from its centre."""
         dx, dz = x - self.centre[0], z - self.centre[2]
         c, s = math.cos(math.radians(self.yaw)), math.sin(math.radians(self.yaw))
         return dx * c - dz * s, dx * s + dz * c
@@ -339,8 +341,15 @@ class SolidBox:
 
 
 def rotate_yaw(v, yaw):
+    """`v` turned by `yaw` degrees about the vertical, as a transform's rotation turns it."""
     c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
     return [v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c]
+
+
+def has_collider(node):
+    """Whether `node` or any object under it carries a BoxCollider."""
+    return any(c["type"] == "BoxCollider" for c in node.get("components", [])) or any(
+        has_collider(child) for child in node.get("children", []))
 
 
 def solid_boxes(nodes, where, origin=(0.0, 0.0, 0.0), yaw=0.0, scale=(1.0, 1.0, 1.0)):
@@ -350,8 +359,8 @@ def solid_boxes(nodes, where, origin=(0.0, 0.0, 0.0), yaw=0.0, scale=(1.0, 1.0, 
         pitch, node_yaw, roll = node.get("rotation", [0, 0, 0])
         local = node.get("position", [0, 0, 0])
         node_scale = node.get("scale", [1, 1, 1])
-        stretched = [local[i] * scale[i] for i in range(3)]
-        position = [origin[i] + rotate_yaw(stretched, yaw)[i] for i in range(3)]
+        offset = rotate_yaw([local[i] * scale[i] for i in range(3)], yaw)
+        position = [origin[i] + offset[i] for i in range(3)]
         turned = yaw + node_yaw
         sized = [scale[i] * node_scale[i] for i in range(3)]
         name = "%s/%s" % (where, node["name"])
@@ -366,15 +375,15 @@ def solid_boxes(nodes, where, origin=(0.0, 0.0, 0.0), yaw=0.0, scale=(1.0, 1.0, 
             found.append(SolidBox(node["name"], [position[i] + offset[i] for i in range(3)],
                                   [abs(sized[i] * size[i]) / 2 for i in range(3)], turned))
         if node.get("children"):
-            if (pitch or roll or node_yaw) and len(set(sized)) > 1 and any(
-                    "BoxCollider" in json.dumps(child) for child in node["children"]):
-                raise PlacementError("%s: a turned, unevenly scaled parent of colliders" % name)
+            if (pitch or roll or node_yaw) and len(set(sized)) > 1 and any(map(has_collider, node["children"])):
+                raise PlacementError("%s: the check handles no turned, unevenly scaled parent of colliders" % name)
             found += solid_boxes(node["children"], name, position, turned, sized)
     return found
 
 
-def reachable_cells(boxes, start, label):
-    """The cells of the ground-level grid a walker from `start` reaches, by flood fill."""
+def reachability(boxes, start, label):
+    """A test of whether a walker setting out from `start` comes to a point (x, z): a flood
+    fill of a ground-level grid whose cells are floor kept an agent's radius off every solid."""
     floors = [b for b in boxes if b.supports(0.0)]
     solids = [b for b in boxes if b.blocks(0.0)]
     x0 = min(b.extent(0)[0] for b in floors)
@@ -404,7 +413,8 @@ def reachable_cells(boxes, start, label):
     reached = set()
     first = cell(start[0], start[2])
     if not (0 <= first[0] < columns and 0 <= first[1] < rows and walkable[first[0]][first[1]]):
-        raise PlacementError("%s: the spawn point (%.1f, %.1f) stands on no walkable cell" % (label, start[0], start[2]))
+        raise PlacementError("%s: the spawn point (%.1f, %.1f) stands on no walkable cell"
+                             % (label, start[0], start[2]))
     frontier = [first]
     reached.add(first)
     while frontier:
@@ -421,42 +431,44 @@ def reachable_cells(boxes, start, label):
 
 
 def check_placement(level):
-    """Fails loudly when an enemy, a patrol waypoint, the spawn point or a light of `level`
+    """Fails loudly when an enemy, a patrol waypoint, the spawn point or a torch of `level`
     stands inside a solid of its geometry (walls turned about the vertical included, with
-    an agent's radius to spare), off the ground, or where a walk from the spawn never comes."""
+    an agent's radius to spare) or off the ground, or when a walk from the spawn never
+    comes to an enemy or a waypoint."""
     label = "mission %d (%s)" % (level.mission, level.path)
     boxes = solid_boxes(level.geometry, level.path + "/Geometry")
-    points = [("the spawn point", level.spawn[0], AGENT_RADIUS)]
+    # (what, position, metres kept clear of solids, walked to from the spawn)
+    points = [("the spawn point", level.spawn[0], AGENT_RADIUS, False)]
     patrols = {node["name"]: node for node in level.enemies if "prefab" not in node}
     for node in level.enemies:
         if "prefab" not in node:
             continue
-        points.append(("enemy \"%s\"" % node["name"], node["position"], AGENT_RADIUS))
+        points.append(("enemy \"%s\"" % node["name"], node["position"], AGENT_RADIUS, True))
         for point in patrols[node["name"] + " Patrol"].get("children", []):
-            points.append(("waypoint \"%s\" of \"%s\"" % (point["name"], node["name"]), point["position"], AGENT_RADIUS))
+            points.append(("waypoint \"%s\" of \"%s\"" % (point["name"], node["name"]), point["position"],
+                           AGENT_RADIUS, True))
     for light in level.lights:
         if light["position"][1] == 0:
-            points.append(("torch \"%s\"" % light["name"], light["position"], 0.15))
-    for what, (x, y, z), margin in points:
+            points.append(("torch \"%s\"" % light["name"], light["position"], TORCH_RADIUS, False))
+    for what, (x, y, z), margin, _ in points:
         for b in boxes:
             if b.blocks(y) and b.covers(x, z, margin):
                 raise PlacementError("%s: %s at (%.1f, %.1f) lies inside \"%s\"" % (label, what, x, z, b.name))
         if not any(b.supports(y) and b.covers(x, z) for b in boxes):
             raise PlacementError("%s: %s at (%.1f, %.1f) stands off the ground" % (label, what, x, z))
-    reaches = reachable_cells(boxes, level.spawn[0], label)
-    for what, (x, y, z), margin in points:
-        if margin == AGENT_RADIUS and not reaches(x, z):
+    reaches = reachability(boxes, level.spawn[0], label)
+    for what, (x, y, z), _, walked in points:
+        if walked and not reaches(x, z):
             raise PlacementError("%s: %s at (%.1f, %.1f) cannot be reached from the spawn point" % (label, what, x, z))
-
 
 # ---- missions 1-10 ----
 
-# Tuning of witches past the first mission: they open fire from farther off.
+# AIBehaviour overrides, by mission. Witches of missions 2-5 open fire from 12 m, not 9.
 WITCH = {"chaseStopDistanse": 12.0}
-# Tougher witches of the jungle and beyond: four hits each instead of three, and they open
-# fire as soon as they notice the player.
+# Witches of the jungle and beyond: four hits each instead of three, and they open fire as
+# soon as they notice the player (14 m).
 HARD_WITCH = {"chaseStopDistanse": 13.5, "takeDamage": 25}
-# Wizards past their first mission open fire as soon as they notice the player too.
+# Wizards open fire as soon as they notice the player (18 m), not at 14 m.
 HARD_WIZARD = {"chaseStopDistanse": 17.0}
 # Wolves of the dark and of the devils' jungle: faster, three hits each.
 HARD_WOLF = {"chaseSpeed": 7.5, "takeDamage": 34}
@@ -478,11 +490,11 @@ def fort_gate():
     g += wall("Palisade West", (-35, -101), (-35, 10), 3, 0.6, WOOD)
     g += wall("Palisade East", (35, -101), (35, 10), 3, 0.6, WOOD)
     g += wall("Palisade South", (-35, -101), (35, -101), 3, 0.6, WOOD)
-    g += wall("Fence 1", (-21, -82), (35, -82), 3, 0.5, WOOD)
-    g += wall("Fence 2", (-35, -64), (21, -64), 3, 0.5, WOOD)
-    g += wall("Fence 3", (-21, -46), (35, -46), 3, 0.5, WOOD)
-    g += wall("Fence 4", (-35, -28), (21, -28), 3, 0.5, WOOD)
-    g += wall("Fence 5", (-21, -12), (35, -12), 3, 0.5, WOOD)
+    g += wall("Fence 1", (-19, -82), (35, -82), 3, 0.5, WOOD)
+    g += wall("Fence 2", (-35, -64), (19, -64), 3, 0.5, WOOD)
+    g += wall("Fence 3", (-19, -46), (35, -46), 3, 0.5, WOOD)
+    g += wall("Fence 4", (-35, -28), (19, -28), 3, 0.5, WOOD)
+    g += wall("Fence 5", (-19, -12), (35, -12), 3, 0.5, WOOD)
     # The outer wall with its gate gap (x -3 … 3) at z = 10, two towers beside the gap.
     g += wall("Gate Wall", (-36, 10), (36, 10), 7, 2, gaps=[(36, 6)])
     g.append(box("Gate Tower West", [-5, 4.5, 10], [4, 9, 4], STONE))
@@ -585,8 +597,8 @@ def main_library():
     g += wall("Partition South", (-31, -16), (31, -16), 8, 1, gaps=[(55, 4)])
     g += wall("Partition North", (-31, 16), (31, 16), 8, 1, gaps=[(7, 4)])
     # The first hall: two long stacks, open at alternate ends.
-    g.append(box("Stack A1", [-3, 2, -37], [55, 4, 1.2], WOOD))
-    g.append(box("Stack A2", [3, 2, -27], [55, 4, 1.2], WOOD))
+    g.append(box("Stack A1", [-5, 2, -37], [51, 4, 1.2], WOOD))
+    g.append(box("Stack A2", [5, 2, -27], [51, 4, 1.2], WOOD))
     for i, (x, z) in enumerate([(-22, -41.5), (10, -41.5), (-10, -32), (18, -32), (-18, -21.5), (8, -21.5)]):
         g.append(box("Book Cart %d" % (i + 1), [x, 0.6, z], [1.0, 1.2, 1.8], WOOD, 90))
     # The second hall: stacks running north-south, crossed at either end.
@@ -666,8 +678,9 @@ def basement():
     g += wall("Hole Kerb North", (-3.6, 3.3), (3.6, 3.3), 1.0, 0.6)
     g += wall("Hole Kerb West", (-3.3, -3.0), (-3.3, 3.0), 1.0, 0.6)
     g += wall("Hole Kerb East", (3.3, -3.0), (3.3, 3.0), 1.0, 0.6)
-    for name, centre, size in [("Shaft South", [0, -4, -3.25], [6, 8, 0.5]), ("Shaft North", [0, -4, 3.25], [6, 8, 0.5]),
-                               ("Shaft West", [-3.25, -4, 0], [0.5, 8, 6]), ("Shaft East", [3.25, -4, 0], [0.5, 8, 6])]:
+    shaft = [("Shaft South", [0, -4, -3.25], [6, 8, 0.5]), ("Shaft North", [0, -4, 3.25], [6, 8, 0.5]),
+             ("Shaft West", [-3.25, -4, 0], [0.5, 8, 6]), ("Shaft East", [3.25, -4, 0], [0.5, 8, 6])]
+    for name, centre, size in shaft:
         g.append(box(name, centre, size, STONE, solid=False))
     g.append(box("Shaft Floor", [0, -8.25, 0], [6, 0.5, 6], EARTH, solid=False))
     g.append(ceiling(-44, -44, 44, 44, 4.5))
@@ -869,14 +882,15 @@ def jungle_of_witches():
 def wizards_attack():
     """Mission 7: the wizards' attack. Wizards hold the jungle's clearings in twos; the
     first ones come down the trails toward the player."""
-    belts = list(zip(BELT_ZS, ([-30], [30], [-34], [32], [-30], [20])))
+    belts = list(zip(BELT_ZS, ([-30], [30], [-34], [32, -8], [-30], [20])))
+    w = HARD_WIZARD
     enemies = [
-        ("wizard", -28, -24, [(-30, -44), (-20, -20)], {}), ("wizard", 28, -22, [(20, -28), (34, -18)], {}),
-        ("wizard", -14, 0, [(-26, 4), (-4, -4)], {}), ("wizard", 16, 2, [(28, -2)], {}),
-        ("wizard", 0, 24, [(-12, 20), (12, 28)], {}),
-        ("wizard", -30, 48, [(-18, 52)], {}), ("wizard", 30, 46, [(18, 50)], {}),
-        ("wizard", 0, 70, [(-10, 74), (10, 66)], {}), ("wizard", -30, 76, [(-20, 78)], {}),
-        ("wizard", -8, 94, [(-20, 92)], {}), ("wizard", 10, 92, [(22, 96)], {}),
+        ("wizard", -28, -24, [(-30, -44), (-20, -20)], w), ("wizard", 28, -22, [(20, -28), (34, -18)], w),
+        ("wizard", -14, 0, [(-26, 4), (-4, -4)], w), ("wizard", 16, 2, [(28, -2)], w),
+        ("wizard", 0, 24, [(-12, 20), (12, 28)], w),
+        ("wizard", -30, 48, [(-18, 52)], w), ("wizard", 30, 46, [(18, 50)], w),
+        ("wizard", 0, 70, [(-10, 74), (10, 66)], w), ("wizard", -30, 76, [(-20, 78)], w),
+        ("wizard", -8, 94, [(-20, 92), (10, 92)], w),
     ]
     torches = [(4, -46), (-20, 52), (20, 52), (-12, 20), (14, 30), (0, 96)]
     atmosphere = Atmosphere(fog_colour=(0.04, 0.045, 0.07), fog_density=0.022, ambient=(0.12, 0.12, 0.165),
@@ -930,10 +944,11 @@ def dark_ruins():
     g.append(box("Fallen Bell", [6, 0.8, 82], [2, 1.6, 2], STONE, 20, mesh="Cylinder"))
     # The woods north and west of the abbey.
     for i, (x, z) in enumerate([(-36, 30), (-24, 34), (-12, 40), (-34, 50), (-20, 56), (-6, 60), (6, 34), (-38, 10),
-                                (-36, -14), (0, 50), (8, 62), (38, 62), (-28, 62), (-16, 28), (-30, 80), (-18, 90), (26, 78), (34, 90),
-                                (20, 88)]):
+                                (-36, -14), (0, 50), (8, 62), (38, 62), (-28, 62), (-16, 28), (-30, 80), (-18, 90),
+                                (26, 78), (34, 90), (20, 88)]):
         g.append(tree("Dead Tree %d" % (i + 1), x, z, 5 + (i % 3)))
-    level.add_torches([(-34, -54), (28, -29), (-24, -4), (-10, 20), (24, -10.5), (21, 47), (-30, 40), (10, 46), (4, 70), (-2, 90)],
+    level.add_torches([(-34, -54), (28, -29), (-24, -4), (-10, 20), (24, -10.5), (21, 47), (-30, 40), (10, 46),
+                       (4, 70), (-2, 90)],
                       colour=(1.0, 0.42, 0.14), intensity=2.0, light_range=10)
     level.lights.append(glow("Altar Candles", 24, 1.8, 50, (1.0, 0.3, 0.12), 1.6, 9))
     level.lights.append(glow("Crypt Lamp", 24, 2.2, -42, (0.5, 0.8, 0.5), 1.2, 8))
@@ -963,7 +978,7 @@ def dark_ruins():
 def devils_jungle():
     """Mission 9: the devils of the jungle: wolves, witches and wizards of every kind, in
     packs that hunt together."""
-    belts = list(zip(BELT_ZS, ([34], [-32, 10], [30], [-28, 14], [32], [-24, 8])))
+    belts = list(zip(BELT_ZS, ([34], [-32, 10], [30], [-28], [32], [-24, 8])))
     wolf, witch, wizard = HARD_WOLF, HARD_WITCH, HARD_WIZARD
     enemies = [
         ("wolf", 24, -24, [(36, -20), (14, -28)], wolf), ("wolf", 34, -28, [(26, -18)], wolf),
@@ -1016,7 +1031,8 @@ def empty_town():
     g.append(box("Barricade East Lane", [25, 1.4, -40], [8.5, 2.8, 2.4], WOOD))
     g.append(box("Barricade West Lane", [-25, 1.4, 10], [8.5, 2.8, 2.4], WOOD))
     # Carts across half a street, in pairs from either side: no view along the street past them.
-    carts = [(-2.5, -90), (2.5, -85), (-25, -64), (-25, -58), (-25, -34), (-25, -24), (25, -30), (25, -38), (-25, 16), (-25, 26),
+    carts = [(-2.5, -90), (2.5, -85), (-25, -64), (-25, -58), (-25, -34), (-25, -24), (25, -30), (25, -38),
+             (-25, 16), (-25, 26),
              (25, 18), (25, 28), (-40, -47), (40, -47), (-40, 39), (40, 39)]
     for i, (x, z) in enumerate(carts):
         side = 1 if i % 2 else -1
@@ -1031,8 +1047,9 @@ def empty_town():
     g.append(box("Church Tower", [0, 8, 52], [5, 16, 5], STONE))
     for i, (x, z) in enumerate([(-14, 52), (-16, 58), (14, 52), (16, 60), (-12, 66), (12, 66)]):
         g.append(box("Grave %d" % (i + 1), [x, 0.6, z], [1.0, 1.2, 0.3], STONE))
-    lamps = [(-4.5, -96), (4.5, -76), (25, -74), (25, -56), (-4.5, -56), (4.5, -48), (-4.5, -36), (-25, -56), (-25, -40), (-25, -20), (4.5, -16), (-12, -4),
-             (12, -4), (25, -14), (25, 2), (25, 22), (25, 36), (4.5, 40), (-8, 56), (8, 56), (-44, -45), (44, 41)]
+    lamps = [(-4.5, -96), (4.5, -76), (25, -74), (25, -56), (-4.5, -56), (4.5, -48), (-4.5, -36), (-25, -56),
+             (-25, -40), (-25, -20), (4.5, -16), (-12, -4), (12, -4), (25, -14), (25, 2), (25, 22), (25, 36),
+             (4.5, 40), (-8, 56), (8, 56), (-44, -45), (44, 41)]
     level.add_torches(lamps, height=3, colour=(1.0, 0.6, 0.3))
     w = HARD_WITCH
     level.add_enemy("witch", 16, -76, 270, [(26, -74)], **w)
@@ -1152,7 +1169,7 @@ def canvas():
              "anchoredPosition": [0, 0], "sizeDelta": [56, 34]},
             {"type": "Image", "color": [0.85, 0.05, 0.05, 0], "raycastTarget": False}]),
         obj("mapAssets", components=[rect((1, 0), (-24, 80), (200, 200), pivot=(1, 0)),
-                                     {"type": "Image", "color": [0.05, 0.06, 0.08, 0.35]},
+                                     {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
         obj("controlsPanel", components=[fill()], children=[
             button("Pause", (1, 0), (-24, 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
@@ -1244,10 +1261,10 @@ def gun_entry(index, name):
                                             {"type": "Button", "onClick": [call("Choose", GUN_PANEL, "GunPanel", index),
                                                                            call("OnClickResume")]}],
                children=[
-                   label("Label", CENTRE, (0, 50), (150, 40), name, font=24),
-                   obj("Lock", components=[rect(CENTRE, (0, -10), (60, 60)),
+                   label("Label", CENTRE, (0, 40), (144, 52), name, font=20),
+                   obj("Lock", components=[rect(CENTRE, (0, -22), (56, 56)),
                                            {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85]}]),
-                   obj("Selected", active=False, components=[rect((0.5, 1), (0, -8), (130, 8)),
+                   obj("Selected", active=False, components=[rect((0.5, 1), (0, -3), (130, 6)),
                                                              {"type": "Image", "color": [0.95, 0.8, 0.3, 1]}]),
                ])
 
