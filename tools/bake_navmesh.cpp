@@ -54,6 +54,8 @@ int Bake(const fs::path& assets, const fs::path& sceneArgument) {
       }
       fs::path output = surface->bakedFile.empty() ? fs::path(scenePath).replace_extension(".navmesh")
                                                    : assets / surface->bakedFile;
+      std::error_code ec;
+      fs::create_directories(output.parent_path(), ec);
       if (nf::Status saved = mesh->Save(output); !saved) {
         std::cerr << "bake_navmesh: " << saved.message() << "\n";
         ++failed;

@@ -4,8 +4,15 @@
 The scene holds the mission controller (GamePlay) with everything its fields name, the
 player, the HUD and panels on one canvas, the night's default sky and fog, and every
 level with its own fog and moonlight: the holders levelManager, positionManager and
-cameraPathManager each have one child per mission, in mission order. Missions 1-10 are built level by level below;
-missions 11-30 are small arenas. Run it from anywhere: python3 tools/generate_mission_scene.py
+cameraPathManager each have one child per mission, in mission order. Missions 1-10 are
+built level by level below; missions 11-30 are small arenas. Run it from anywhere:
+
+    python3 tools/generate_mission_scene.py
+    build/release/tools/bake_navmesh scenes/mission.json
+
+and commit the scene with the navigation meshes the second line bakes into
+assets/navmesh/ (a level whose geometry changed and was not baked again builds its mesh
+when it loads, slowly, and logs an error that fails the tests).
 """
 
 import json
@@ -23,6 +30,8 @@ EARTH = "materials/earth.json"
 FOLIAGE = "materials/foliage.json"
 FLAME = "materials/torch_flame.json"
 CONTROLLER = "/GameController"
+# Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
+NAVMESH = "navmesh/mission_level%d.navmesh"
 
 
 # ---- scene objects ----
@@ -276,7 +285,8 @@ class Level:
     def level_object(self):
         return obj("Level%d" % self.mission, active=False, children=[
             obj("Geometry", components=[{"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0,
-                                         "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.25, "cellHeight": 0.1}],
+                                         "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.25, "cellHeight": 0.1,
+                                         "bakedFile": NAVMESH % self.mission}],
                 children=self.geometry),
             obj("Lights", children=self.lights),
             obj("Props", children=self.props),

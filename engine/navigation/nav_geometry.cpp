@@ -1,8 +1,26 @@
 #include "engine/navigation/nav_geometry.h"
 
+#include <cmath>
 #include <utility>
 
 namespace nf {
+
+std::uint64_t Fingerprint(const NavGeometry& geometry) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  auto mix = [&hash](std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (value >> (8 * byte)) & 0xffu;
+      hash *= 1099511628211ull;
+    }
+  };
+  for (const Vector3& vertex : geometry.vertices) {
+    for (float coordinate : {vertex.x, vertex.y, vertex.z}) {
+      mix(static_cast<std::uint64_t>(std::llround(static_cast<double>(coordinate) * 1000.0)));
+    }
+  }
+  for (std::uint32_t index : geometry.indices) mix(index);
+  return hash;
+}
 
 void AppendBox(NavGeometry& geometry, Vector3 center, Vector3 size, Quaternion rotation) {
   auto base = static_cast<std::uint32_t>(geometry.vertices.size());

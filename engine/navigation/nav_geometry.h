@@ -17,6 +17,10 @@ struct NavGeometry {
   std::vector<std::uint32_t> indices;
 };
 
+// A 64-bit fingerprint of the geometry, its positions rounded to millimetres: a baked
+// mesh records the geometry it was made from, so that a level edited since reads as stale.
+std::uint64_t Fingerprint(const NavGeometry& geometry);
+
 // Appends an oriented box: `center` and `size` in metres, turned by `rotation`.
 void AppendBox(NavGeometry& geometry, Vector3 center, Vector3 size, Quaternion rotation = IdentityRotation());
 

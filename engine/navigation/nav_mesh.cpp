@@ -253,6 +253,7 @@ Result<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshBuildSe
 
   NavMesh mesh;
   if (Status init = mesh.Init(std::move(tile), settings); !init) return init;
+  mesh.geometryFingerprint_ = Fingerprint(geometry);
   return Result<NavMesh>(std::move(mesh));
 }
 
@@ -266,11 +267,12 @@ Result<NavMesh> NavMesh::Load(const std::filesystem::path& path) {
   if (Status init = mesh.Init(std::move(baked->tile), baked->settings); !init) {
     return Result<NavMesh>::Error("navigation mesh " + path.string() + ": " + init.message());
   }
+  mesh.geometryFingerprint_ = baked->geometry;
   return Result<NavMesh>(std::move(mesh));
 }
 
 Status NavMesh::Save(const std::filesystem::path& path) const {
-  return WriteNavMeshFile(path, settings_, tile_);
+  return WriteNavMeshFile(path, settings_, geometryFingerprint_, tile_);
 }
 
 Status NavMesh::Init(std::vector<unsigned char> tile, const NavMeshBuildSettings& settings) {

@@ -34,6 +34,8 @@ class NavMesh {
   ~NavMesh();
 
   const NavMeshBuildSettings& settings() const { return settings_; }
+  // Fingerprint of the geometry the mesh was built from.
+  std::uint64_t geometryFingerprint() const { return geometryFingerprint_; }
   int polygonCount() const;
 
   // The nearest point of the mesh no farther than `maxDistance` metres from `point`.
@@ -76,6 +78,7 @@ class NavMesh {
 
   NavMeshBuildSettings settings_;
   std::vector<unsigned char> tile_;  // Detour's tile data; the mesh points into it
+  std::uint64_t geometryFingerprint_ = 0;
   std::unique_ptr<dtNavMesh, DetourDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, DetourDeleter> query_;  // scratch of every query; main thread only
   // Connected parts of the mesh: islands_[i] is the part of polygon i. Two polygons of

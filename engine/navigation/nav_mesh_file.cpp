@@ -41,7 +41,7 @@ std::string Where(const std::filesystem::path& path) { return "navigation mesh "
 }  // namespace
 
 Status WriteNavMeshFile(const std::filesystem::path& path, const NavMeshBuildSettings& settings,
-                        std::span<const unsigned char> tile) {
+                        std::uint64_t geometry, std::span<const unsigned char> tile) {
   std::vector<unsigned char> header(std::begin(kMagic), std::end(kMagic));
   Put(header, kNavMeshFileVersion);
   Put(header, static_cast<std::uint32_t>(tile.size()));
@@ -50,6 +50,7 @@ Status WriteNavMeshFile(const std::filesystem::path& path, const NavMeshBuildSet
                       settings.cellSize, settings.cellHeight}) {
     Put(header, value);
   }
+  Put(header, geometry);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
   file.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
@@ -97,6 +98,7 @@ Result<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& path) {
   float* fields[] = {&baked.settings.agentRadius, &baked.settings.agentHeight, &baked.settings.maxClimb,
                      &baked.settings.maxSlope,    &baked.settings.cellSize,    &baked.settings.cellHeight};
   for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = Get<float>(header, 24 + 4 * i);
+  baked.geometry = Get<std::uint64_t>(header, 48);
   return baked;
 }
 

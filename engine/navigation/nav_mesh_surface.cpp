@@ -98,6 +98,9 @@ Result<NavMesh> NavMeshSurface::LoadBaked() const {
   if (!SameSettings(mesh->settings(), BuildSettings())) {
     return Result<NavMesh>::Error(bakedFile + " was baked with other settings than the surface's: bake it again");
   }
+  if (mesh->geometryFingerprint() != Fingerprint(CollectGeometry())) {
+    return Result<NavMesh>::Error(bakedFile + " was baked from other geometry than the level's: bake it again");
+  }
   return mesh;
 }
 

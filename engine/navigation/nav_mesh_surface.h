@@ -41,7 +41,8 @@ class NavMeshSurface final : public Behaviour {
   NavGeometry CollectGeometry() const;
   // Builds the mesh from CollectGeometry.
   Result<NavMesh> Build() const;
-  // The mesh in `bakedFile`, refused when it was baked with other settings.
+  // The mesh in `bakedFile`, refused when it was baked with other settings or from
+  // other geometry than the level's now.
   Result<NavMesh> LoadBaked() const;
 };
 

@@ -143,6 +143,7 @@ TEST_F(BakedFile, ASavedMeshLoadsBackTheSame) {
   Result<NavMesh> loaded = NavMesh::Load(path);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
   EXPECT_EQ(loaded->polygonCount(), built.polygonCount());
+  EXPECT_EQ(loaded->geometryFingerprint(), Fingerprint(FixtureGeometry())) << "it remembers what it was baked from";
   EXPECT_EQ(loaded->settings().agentRadius, FixtureSettings().agentRadius);
   EXPECT_EQ(loaded->settings().agentHeight, FixtureSettings().agentHeight);
   Result<std::vector<Vector3>> builtPath = built.FindPath(kStart, kGoal);
@@ -161,9 +162,9 @@ TEST_F(BakedFile, ADamagedOrForeignFileIsRefusedNamingIt) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"shorter than the header", [](std::vector<char>& b) { b.resize(20); }, "shorter than the 48-byte header"},
+      {"shorter than the header", [](std::vector<char>& b) { b.resize(20); }, "shorter than the 56-byte header"},
       {"another format", [](std::vector<char>& b) { b[0] = 'X'; }, "not a baked navigation mesh"},
-      {"a newer version", [](std::vector<char>& b) { b[8] = 2; }, "format version 2"},
+      {"another version", [](std::vector<char>& b) { b[8] = 9; }, "format version 9"},
       {"cut short", [](std::vector<char>& b) { b.resize(b.size() > 10 ? b.size() - 10 : 0); }, "but holds"},
       {"a flipped byte", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x40; }, "checksum"},
   };

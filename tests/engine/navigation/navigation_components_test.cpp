@@ -150,6 +150,12 @@ TEST_F(NavigationComponents, ALevelLoadsItsBakedFileOrBuildsFromItsCollidersWhen
   Result<NavMesh> baked = world.FindObjectOfType<NavMeshSurface>()->Build();
   ASSERT_TRUE(baked.ok()) << baked.message();
   ASSERT_TRUE(baked->Save(test.assets().path() / "scenes/level.navmesh").ok());
+  // And a stale bake: the same settings, but from the level before its wall was built.
+  NavGeometry floorOnly;
+  AppendBox(floorOnly, {0, -0.5f, 0}, {20, 1, 20});
+  Result<NavMesh> stale = NavMesh::Build(floorOnly, world.FindObjectOfType<NavMeshSurface>()->BuildSettings());
+  ASSERT_TRUE(stale.ok()) << stale.message();
+  ASSERT_TRUE(stale->Save(test.assets().path() / "scenes/stale.navmesh").ok());
   struct Case {
     const char* name;
     std::string surfaceFields;
@@ -159,6 +165,7 @@ TEST_F(NavigationComponents, ALevelLoadsItsBakedFileOrBuildsFromItsCollidersWhen
       {"the baked file", R"(, "bakedFile": "scenes/level.navmesh")", nullptr},
       {"a missing file", R"(, "bakedFile": "scenes/none.navmesh")", "none.navmesh"},
       {"baked with other settings", R"(, "bakedFile": "scenes/level.navmesh", "maxClimb": 0.2)", "other settings"},
+      {"baked from other geometry", R"(, "bakedFile": "scenes/stale.navmesh")", "other geometry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
