@@ -16,19 +16,21 @@ void EnemyHealth::Start() {
 }
 
 void EnemyHealth::Update() {
-  // The main camera is the one tagged "MainCamera", as every scene tags its viewing camera.
-  if (!camera_ || !camera_->CompareTag("MainCamera")) camera_ = world().FindWithTag("MainCamera");
-  if (camera_) transform().LookAt(camera_->transform().position());
   if (!aIBehaviour) return;
   float health = aIBehaviour->currentHealth;
-  if (health > 0.0f && health < enemyMaxHitPoints) {
-    if (enemyHealthBar) {
-      enemyHealthBar->SetFillAmount(Lerp(enemyHealthBar->fillAmount(), health / enemyMaxHitPoints, kFillGlide));
-    }
-    ShowBar(true);
-  } else {
-    ShowBar(false);
+  // Dead below one health point, so a dead enemy may keep a sliver of health.
+  bool wounded = !aIBehaviour->isDead && health > 0.0f && health < enemyMaxHitPoints;
+  ShowBar(wounded);
+  // A hidden bar needs neither gliding nor turning: most enemies of a level are unhurt.
+  if (!wounded) return;
+  if (enemyHealthBar) {
+    enemyHealthBar->SetFillAmount(Lerp(enemyHealthBar->fillAmount(), health / enemyMaxHitPoints, kFillGlide));
   }
+  // The main camera is the one tagged "MainCamera", as every scene tags its viewing camera.
+  if (!camera_ || !camera_->CompareTag("MainCamera")) camera_ = world().FindWithTag("MainCamera");
+  // Turned as the camera is, the panel lies parallel to the screen and reads square on,
+  // even near the edge of the view (a world-space canvas reads looking along its +Z).
+  if (camera_) transform().SetRotation(camera_->transform().rotation());
 }
 
 void EnemyHealth::ShowBar(bool shown) {

@@ -1,7 +1,8 @@
-// EnemyHealth: the floating health bar above an enemy. Its holder object turns to the
-// main camera every frame; the bar shows while the enemy is wounded, its fill gliding a
-// quarter of the way to the enemy's health each frame, and hides at full health and at
-// death. The engine calls Start and Update.
+// EnemyHealth: the floating health bar above an enemy. The bar shows while the enemy is
+// wounded, its fill gliding a quarter of the way to the enemy's health each frame, and
+// hides at full health and at death. While it shows, its holder object (a world-space
+// canvas) turns as the main camera is turned, so that it faces the player square on.
+// The engine calls Start and Update.
 #pragma once
 
 #include "engine/core/component.h"

@@ -94,18 +94,29 @@ AnimatedPose Animator::pose() const {
 }
 
 void Animator::Awake() {
-  runtime_.restPosition = transform().localPosition;
-  runtime_.restRotation = transform().localRotation;
+  PosedTransform();
   if (AnimationSystem* system = world().GetSystem<AnimationSystem>()) system->Add(*this);
 }
 
+Transform& Animator::PosedTransform() {
+  GameObject& target = poseTarget ? *poseTarget : gameObject();
+  if (runtime_.posed != &target) {
+    runtime_.posed = &target;
+    runtime_.restPosition = target.transform().localPosition;
+    runtime_.restRotation = target.transform().localRotation;
+    runtime_.written = AnimatedPose{};
+  }
+  return target.transform();
+}
+
 void Animator::WritePose(const AnimatedPose& pose) {
+  Transform& posed = PosedTransform();
   if (pose.localPosition == runtime_.written.localPosition && pose.localRotation == runtime_.written.localRotation) {
     return;
   }
   runtime_.written = pose;
-  transform().localPosition = runtime_.restPosition + pose.localPosition;
-  transform().localRotation = runtime_.restRotation * pose.localRotation;
+  posed.localPosition = runtime_.restPosition + pose.localPosition;
+  posed.localRotation = runtime_.restRotation * pose.localRotation;
 }
 
 void Animator::Advance(float dt) {

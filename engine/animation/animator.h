@@ -1,8 +1,9 @@
 // Animator: a behaviour that runs its object through an animator controller — bool
 // and trigger parameters, states and their transitions, events that call methods by
-// name on the object, and a procedural pose written to the object's transform. The
-// animation system advances every enabled animator once a frame in scaled time; a
-// disabled one neither advances nor fires events.
+// name on the object, and a procedural pose written to the object's transform or to a
+// pose target's (an enemy's body, so that the pose rides on the root its navigation
+// agent moves). The animation system advances every enabled animator once a frame in
+// scaled time; a disabled one neither advances nor fires events.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/animation/animator_controller_ref.h"
 #include "engine/animation/animator_playback.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace nf {
 
@@ -19,10 +21,14 @@ class Animator final : public Behaviour {
  public:
   // The controller asset. Another controller starts over at its entry state.
   AnimatorControllerRef controller;
-  // Writes the current state's pose to the object's local position and rotation, as
-  // offsets from its rest pose (the local pose at Awake). Only a pose that changes is
-  // written, so states without a pose leave the transform to other code.
+  // Writes the current state's pose to the posed object's local position and rotation,
+  // as offsets from its rest pose (its local pose at Awake, or when it first becomes
+  // the posed object). Only a pose that changes is written, so states without a pose
+  // leave the transform to other code.
   bool applyPose = true;
+  // The object the pose moves, typically a child holding the visible body; none (or
+  // one that has been removed): the animator's own object.
+  Ref<GameObject> poseTarget;
 
   // Parameters and states by name; a name the controller lacks (or no controller) is
   // an error line naming the object and the controller, and changes nothing.
@@ -49,6 +55,8 @@ class Animator final : public Behaviour {
   AnimatorPlayback* Playback() const;
   void Report(const Status& status) const;
   void WritePose(const AnimatedPose& pose);
+  // Takes the rest pose of the object the pose now moves, when it is not the one held.
+  Transform& PosedTransform();
 
   // Per-object state. A copy starts with none: an Instantiate copy begins at the entry
   // state with its own rest pose.
@@ -58,9 +66,10 @@ class Animator final : public Behaviour {
     Runtime& operator=(const Runtime&) = delete;
 
     std::optional<AnimatorPlayback> playback;      // of `controller`; rebuilt when it changes
-    Vector3 restPosition{0.0f};                    // local position at Awake
-    Quaternion restRotation = IdentityRotation();  // local rotation at Awake
-    AnimatedPose written;                          // the pose last written to the transform
+    Ref<GameObject> posed;                         // whose rest pose is held
+    Vector3 restPosition{0.0f};                    // its local position at rest
+    Quaternion restRotation = IdentityRotation();  // its local rotation at rest
+    AnimatedPose written;                          // the pose last written to its transform
   };
   // Mutable because the playback is built on first use, reads included.
   mutable Runtime runtime_;

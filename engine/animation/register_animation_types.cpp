@@ -9,6 +9,7 @@ void RegisterAnimationTypes(TypeRegistry& types) {
   types.Register<Animator>("Animator", [](TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller)
         .Field("applyPose", &Animator::applyPose)
+        .Field("poseTarget", &Animator::poseTarget)
         .Method("SetTrigger", &Animator::SetTrigger)
         .Method("ResetTrigger", &Animator::ResetTrigger)
         .Method("Play", &Animator::Play);

@@ -227,6 +227,23 @@ void main() {
 }
 )";
 
+// The UI of world-space canvases: unlit, faded by the fog like the meshes around it. Its
+// outputs are the particle program's inputs, whose fragment stage it shares.
+const char* const kUiWorldVertex = NF_SCENE_BLOCK R"(
+layout(location = 0) in vec3 aPosition;  // world space
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vDistance = length(aPosition - uCameraPosition.xyz);
+  gl_Position = uClipFromWorld * vec4(aPosition, 1.0);
+}
+)";
+
 #undef NF_SCENE_BLOCK
 #undef NF_FOG_FUNCTION
 

@@ -54,5 +54,6 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiWorldVertex;  // with kParticleFragment
 
 }  // namespace nf::glsl

@@ -1,9 +1,12 @@
-// Draws the frame's UI batch over everything, in screen pixels, one draw call per range
-// of equal texture and clip. Internal to the renderer.
+// Draws the frame's UI batch: its screen UI over everything, in screen pixels, and its
+// world-space UI inside each camera's view, depth-tested against the scene. One draw
+// call per range of equal texture and clip (screen) or texture and layer (world).
+// Internal to the renderer.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -22,7 +25,12 @@ class GlUiPass {
   GlUiPass(const GlUiPass&) = delete;
   GlUiPass& operator=(const GlUiPass&) = delete;
 
+  // The screen UI, after every camera.
   void Draw(const UiBatch& batch, glm::ivec2 size, GlResources& resources, RenderStats& stats);
+  // The world-space UI on the layers of `cullingMask`, within a camera's pass once its
+  // meshes, sky and particles are drawn: the per-camera scene block must be bound. It
+  // tests depth but writes none, blending over what lies behind it in the order added.
+  void DrawWorld(const UiBatch& batch, std::uint32_t cullingMask, GlResources& resources, RenderStats& stats);
 
  private:
   GlUiPass() = default;
@@ -31,6 +39,10 @@ class GlUiPass {
   GLuint vao_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
+  GlProgram worldProgram_;
+  GLuint worldVao_ = 0;
+  GLuint worldVertexBuffer_ = 0;
+  GLuint worldIndexBuffer_ = 0;
 };
 
 }  // namespace nf

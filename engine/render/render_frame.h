@@ -108,7 +108,7 @@ struct RenderFrame {
   Fog fog;
   std::shared_ptr<const Material> sky;  // a "Skybox/Cubemap" material, or none
   std::vector<ParticleBatch> particles;
-  UiBatch ui;  // drawn over everything, after all cameras
+  UiBatch ui;  // its screen UI over everything, after all cameras; its world UI by each camera
 };
 
 }  // namespace nf

@@ -203,6 +203,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const RenderCamera& ca
   if (drawSky) sky->Draw(*frame.sky, setup.projection, camera.rotation, resources, stats);
   meshes->DrawBlended(resources, stats);
   particles->Draw(frame.particles, camera.position, camera.cullingMask, resources, stats);
+  ui->DrawWorld(frame.ui, camera.cullingMask, resources, stats);
 }
 
 Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {

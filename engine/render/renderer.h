@@ -1,6 +1,7 @@
 // The forward renderer: draws a RenderFrame (cameras in depth order, lit and unlit
-// meshes instanced by material and mesh, sky, particles, then the screen UI) into its
-// own framebuffer, copies it to the window, and reads it back for screenshots and tests.
+// meshes instanced by material and mesh, sky, particles and world-space UI, then the
+// screen UI) into its own framebuffer, copies it to the window, and reads it back for
+// screenshots and tests.
 // The app's windowed loop owns one; headless runs never create it.
 #pragma once
 

@@ -60,22 +60,41 @@ Vector2 RadialStart(int origin) {
   }
 }
 
+// Adds another batch's triangles and ranges after ours, its indices and ranges moved
+// past what we hold.
+template <class Vertex, class Range>
+void AppendTriangles(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices, std::vector<Range>& ranges,
+                     const std::vector<Vertex>& moreVertices, const std::vector<std::uint32_t>& moreIndices,
+                     const std::vector<Range>& moreRanges) {
+  const auto vertexBase = static_cast<std::uint32_t>(vertices.size());
+  const auto indexBase = static_cast<std::uint32_t>(indices.size());
+  vertices.insert(vertices.end(), moreVertices.begin(), moreVertices.end());
+  indices.reserve(indices.size() + moreIndices.size());
+  for (std::uint32_t index : moreIndices) indices.push_back(vertexBase + index);
+  for (Range range : moreRanges) {
+    range.firstIndex += indexBase;
+    ranges.push_back(std::move(range));
+  }
+}
+
 }  // namespace
 
 void UiBatch::AddQuad(const UiQuad& quad) {
   const float amount = std::clamp(quad.fillAmount, 0.0f, 1.0f);
   if (quad.fill != FillMethod::None && amount <= 0) return;
-  Use(quad.texture);
   const QuadFrame frame(quad);
-  const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
+  std::vector<UiVertex>& vertices = pendingVertices_;
+  auto triangle = [this](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    pendingIndices_.insert(pendingIndices_.end(), {a, b, c});
+  };
 
   auto addRect = [&](Vector2 lo, Vector2 hi) {
-    vertices_.push_back(frame.At({lo.x, hi.y}));  // bottom left
-    vertices_.push_back(frame.At({lo.x, lo.y}));  // top left
-    vertices_.push_back(frame.At({hi.x, lo.y}));  // top right
-    vertices_.push_back(frame.At({hi.x, hi.y}));  // bottom right
-    Triangle(base, base + 1, base + 2);
-    Triangle(base, base + 2, base + 3);
+    vertices.push_back(frame.At({lo.x, hi.y}));  // bottom left
+    vertices.push_back(frame.At({lo.x, lo.y}));  // top left
+    vertices.push_back(frame.At({hi.x, lo.y}));  // top right
+    vertices.push_back(frame.At({hi.x, hi.y}));  // bottom right
+    triangle(0, 1, 2);
+    triangle(0, 2, 3);
   };
 
   switch (quad.fill) {
@@ -113,30 +132,30 @@ void UiBatch::AddQuad(const UiQuad& quad) {
       }
       std::sort(angles.begin(), angles.end());
       angles.push_back(sweep);
-      vertices_.push_back(frame.At({0.5f, 0.5f}));
-      for (float angle : angles) vertices_.push_back(frame.At(EdgePoint(Turn(start, sign * angle))));
+      vertices.push_back(frame.At({0.5f, 0.5f}));
+      for (float angle : angles) vertices.push_back(frame.At(EdgePoint(Turn(start, sign * angle))));
       const std::uint32_t rim = static_cast<std::uint32_t>(angles.size());
       for (std::uint32_t i = 1; i < rim; ++i) {
-        Triangle(base, base + i, base + i + 1);
+        triangle(0, i, i + 1);
       }
       break;
     }
   }
+  Commit(quad.texture);
 }
 
 void UiBatch::AddText(const Font& font, const UiText& text) {
   TextLayout layout = font.Layout(text.text, text.style, text.rect);
   if (layout.glyphs.empty()) return;
-  Use(layout.atlas);
   for (const PlacedGlyph& g : layout.glyphs) {
-    const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.push_back({{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.color});
-    vertices_.push_back({g.topLeft, g.uvTopLeft, text.color});
-    vertices_.push_back({{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.color});
-    vertices_.push_back({g.bottomRight, g.uvBottomRight, text.color});
-    Triangle(base, base + 1, base + 2);
-    Triangle(base, base + 2, base + 3);
+    const std::uint32_t base = static_cast<std::uint32_t>(pendingVertices_.size());
+    pendingVertices_.push_back({{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.color});
+    pendingVertices_.push_back({g.topLeft, g.uvTopLeft, text.color});
+    pendingVertices_.push_back({{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.color});
+    pendingVertices_.push_back({g.bottomRight, g.uvBottomRight, text.color});
+    pendingIndices_.insert(pendingIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
+  Commit(layout.atlas);
 }
 
 void UiBatch::Clear() {
@@ -144,33 +163,50 @@ void UiBatch::Clear() {
   indices_.clear();
   ranges_.clear();
   clip_.reset();
+  worldVertices_.clear();
+  worldIndices_.clear();
+  worldRanges_.clear();
+  plane_.reset();
 }
 
 void UiBatch::Append(const UiBatch& other) {
   assert(&other != this && "a batch cannot be appended to itself");
-  const auto vertexBase = static_cast<std::uint32_t>(vertices_.size());
-  const auto indexBase = static_cast<std::uint32_t>(indices_.size());
-  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
-  indices_.reserve(indices_.size() + other.indices_.size());
-  for (std::uint32_t index : other.indices_) indices_.push_back(vertexBase + index);
-  for (UiDrawRange range : other.ranges_) {
-    range.firstIndex += indexBase;
-    ranges_.push_back(std::move(range));
+  AppendTriangles(vertices_, indices_, ranges_, other.vertices_, other.indices_, other.ranges_);
+  AppendTriangles(worldVertices_, worldIndices_, worldRanges_, other.worldVertices_, other.worldIndices_, other.worldRanges_);
+}
+
+void UiBatch::Commit(const std::shared_ptr<const Texture>& texture) {
+  if (!pendingIndices_.empty()) {
+    if (plane_) {
+      CommitToWorld(texture, *plane_);
+    } else {
+      CommitToScreen(texture);
+    }
   }
+  pendingVertices_.clear();
+  pendingIndices_.clear();
 }
 
-void UiBatch::Use(const std::shared_ptr<const Texture>& texture) {
-  if (!ranges_.empty() && ranges_.back().texture == texture && ranges_.back().clip == clip_) return;
-  UiDrawRange range;
-  range.texture = texture;
-  range.clip = clip_;
-  range.firstIndex = static_cast<std::uint32_t>(indices_.size());
-  ranges_.push_back(std::move(range));
+void UiBatch::CommitToScreen(const std::shared_ptr<const Texture>& texture) {
+  if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().clip != clip_) {
+    ranges_.push_back(UiDrawRange{texture, clip_, static_cast<std::uint32_t>(indices_.size()), 0});
+  }
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), pendingVertices_.begin(), pendingVertices_.end());
+  for (std::uint32_t index : pendingIndices_) indices_.push_back(base + index);
+  ranges_.back().indexCount += static_cast<std::uint32_t>(pendingIndices_.size());
 }
 
-void UiBatch::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  indices_.insert(indices_.end(), {a, b, c});
-  ranges_.back().indexCount += 3;
+void UiBatch::CommitToWorld(const std::shared_ptr<const Texture>& texture, const UiWorldPlane& plane) {
+  if (worldRanges_.empty() || worldRanges_.back().texture != texture || worldRanges_.back().layer != plane.layer) {
+    worldRanges_.push_back(UiWorldRange{texture, plane.layer, static_cast<std::uint32_t>(worldIndices_.size()), 0});
+  }
+  const auto base = static_cast<std::uint32_t>(worldVertices_.size());
+  for (const UiVertex& v : pendingVertices_) {
+    worldVertices_.push_back({Vector3(plane.worldFromCanvas * Vector4(v.position, 0, 1)), v.uv, v.color});
+  }
+  for (std::uint32_t index : pendingIndices_) worldIndices_.push_back(base + index);
+  worldRanges_.back().indexCount += static_cast<std::uint32_t>(pendingIndices_.size());
 }
 
 }  // namespace nf

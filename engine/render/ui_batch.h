@@ -1,7 +1,10 @@
-// The screen UI of one frame as triangles: coloured or textured quads (rotated, filled
-// horizontally, vertically or radially) and text, in screen pixels from the top left,
-// drawn in the order added over the 3D scene. The UI layer fills it each frame; building
-// it needs no GL, so headless runs and tests can inspect what would be drawn.
+// The UI of one frame as triangles: coloured or textured quads (rotated, filled
+// horizontally, vertically or radially) and text. Most of it is the screen UI, in screen
+// pixels from the top left, drawn in the order added over the 3D scene; what is added
+// while a world plane is set lies on that plane in the scene instead (a world-space
+// canvas, such as an enemy's health bar), drawn by every camera that sees its layer. The
+// UI layer fills it each frame; building it needs no GL, so headless runs and tests can
+// inspect what would be drawn.
 #pragma once
 
 #include <cstdint>
@@ -52,10 +55,32 @@ struct UiVertex {
   Color color{1};
 };
 
+// A vertex of the UI drawn in the scene.
+struct UiWorldVertex {
+  Vector3 position{0};  // world space
+  Vector2 uv{0};        // texture coordinates
+  Color color{1};
+};
+
+// A flat panel in the scene that UI is laid out on, in canvas units: x to the right and
+// y down from the origin, as on screen.
+struct UiWorldPlane {
+  Matrix4 worldFromCanvas{1};  // the canvas point (x, y) lies at worldFromCanvas × (x, y, 0, 1)
+  int layer = 0;               // 0–31, matched against cameras' culling masks
+};
+
 // A run of triangles that share a texture and a clip rectangle.
 struct UiDrawRange {
   std::shared_ptr<const Texture> texture;  // none samples as white
   std::optional<ScreenRect> clip;          // pixels outside are not drawn
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+// A run of scene triangles that share a texture and a layer.
+struct UiWorldRange {
+  std::shared_ptr<const Texture> texture;  // none samples as white
+  int layer = 0;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -65,26 +90,46 @@ class UiBatch {
   void AddQuad(const UiQuad& quad);
   void AddText(const Font& font, const UiText& text);
   // Clips everything added after this (none: no clipping), e.g. a scrolling list.
+  // Screen UI only: the scene's UI is not clipped.
   void SetClip(std::optional<ScreenRect> clip) { clip_ = clip; }
+  // Puts everything added after this on `plane` in the scene, its rects and text sizes
+  // in canvas units (none: back on the screen, in pixels).
+  void SetWorldPlane(std::optional<UiWorldPlane> plane) { plane_ = plane; }
   // Adds everything `other` holds after what this batch holds, each range keeping its
   // own texture and clip (another layer's batch, e.g. the immediate-mode GUI's).
   void Append(const UiBatch& other);
   void Clear();
 
+  // The screen UI.
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<UiDrawRange>& ranges() const { return ranges_; }
-  bool empty() const { return indices_.empty(); }
+  // The UI in the scene.
+  const std::vector<UiWorldVertex>& worldVertices() const { return worldVertices_; }
+  const std::vector<std::uint32_t>& worldIndices() const { return worldIndices_; }
+  const std::vector<UiWorldRange>& worldRanges() const { return worldRanges_; }
+  // Nothing to draw, on the screen or in the scene.
+  bool empty() const { return indices_.empty() && worldIndices_.empty(); }
 
  private:
-  // Starts a new range unless the last one has the same texture and clip.
-  void Use(const std::shared_ptr<const Texture>& texture);
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+  // Moves the pending triangles to the screen UI or, with a plane set, into the scene,
+  // starting a new range unless the last one draws the same way.
+  void Commit(const std::shared_ptr<const Texture>& texture);
+  void CommitToScreen(const std::shared_ptr<const Texture>& texture);
+  void CommitToWorld(const std::shared_ptr<const Texture>& texture, const UiWorldPlane& plane);
 
   std::vector<UiVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<UiDrawRange> ranges_;
   std::optional<ScreenRect> clip_;
+  std::vector<UiWorldVertex> worldVertices_;
+  std::vector<std::uint32_t> worldIndices_;
+  std::vector<UiWorldRange> worldRanges_;
+  std::optional<UiWorldPlane> plane_;
+  // One quad's or text's triangles before they are committed, indices from 0; kept to
+  // reuse their memory.
+  std::vector<UiVertex> pendingVertices_;
+  std::vector<std::uint32_t> pendingIndices_;
 };
 
 }  // namespace nf

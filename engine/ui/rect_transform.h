@@ -1,7 +1,9 @@
-// RectTransform: where a screen UI element sits inside its parent's rectangle. Anchors
-// and pivot are fractions of the parent (0, 0 its top left; 1, 1 its bottom right);
-// sizes and positions are canvas units of the canvas's reference resolution, which the
-// canvas scales to the window. Rotation turns the element about its pivot on screen.
+// RectTransform: where a UI element sits inside its parent's rectangle. Anchors and
+// pivot are fractions of the parent (0, 0 its top left; 1, 1 its bottom right); sizes
+// and positions are canvas units: of the reference resolution on a screen canvas, which
+// the canvas scales to the window, and of the canvas object's transform on a world-space
+// canvas, whose own RectTransform sizes the panel. Rotation turns the element about its
+// pivot on the canvas.
 #pragma once
 
 #include "engine/core/component.h"

@@ -22,9 +22,11 @@ void RegisterUiTypes(TypeRegistry& types) {
         .Field("scale", &RectTransform::scale);
   });
   types.Register<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution)
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("shrinkWithin", &Canvas::shrinkWithin);
   });
   types.Register<Graphic>("Graphic", [](TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

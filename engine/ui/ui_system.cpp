@@ -5,6 +5,8 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -73,22 +75,35 @@ UISystem::UISystem(Input& input) : input_(input) {
 UISystem::~UISystem() = default;
 
 std::optional<UiPlacement> UISystem::PlacementOf(const GameObject& object) const {
-  if (!object.activeInHierarchy()) return std::nullopt;
-  if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
-    UiPlacement root;
+  return Place(object, CanvasRenderMode::ScreenSpaceOverlay);
+}
+
+std::optional<UiPlacement> UISystem::WorldPlacementOf(const GameObject& object) const {
+  return Place(object, CanvasRenderMode::WorldSpace);
+}
+
+std::optional<UiPlacement> UISystem::CanvasPlacement(const GameObject& object, CanvasRenderMode mode) const {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  if (!canvas || !canvas->enabled() || canvas->renderMode != mode) return std::nullopt;
+  UiPlacement root;
+  if (mode == CanvasRenderMode::WorldSpace) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    Vector2 size = rt ? glm::max(rt->sizeDelta, Vector2(0)) : Vector2(1);
+    root.pivot = rt ? rt->pivot : Vector2(0.5f);
+    root.rect = {-root.pivot.x * size.x, -root.pivot.y * size.y, size.x, size.y};
+  } else {
     root.rect = {0, 0, input_.screenSize.x, input_.screenSize.y};
     root.pixelsPerUnit = canvas->ScaleFactor(input_.screenSize);
-    return root;
   }
-  const Transform* parent = object.transform().parent();
-  if (!parent) return std::nullopt;
-  std::optional<UiPlacement> outer = PlacementOf(parent->gameObject());
-  if (!outer) return std::nullopt;
-  const RectTransform* rt = object.GetComponent<RectTransform>();
-  if (!rt) return UiPlacement{outer->rect, Vector2(0.5f), outer->rotation, outer->pixelsPerUnit};
+  return root;
+}
 
-  const ScreenRect& p = outer->rect;
-  float s = outer->pixelsPerUnit;
+UiPlacement UISystem::PlaceIn(const GameObject& object, const UiPlacement& outer) {
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!rt) return UiPlacement{outer.rect, Vector2(0.5f), outer.rotation, outer.pixelsPerUnit};
+
+  const ScreenRect& p = outer.rect;
+  float s = outer.pixelsPerUnit;
   Vector2 boxMin(p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height);
   Vector2 boxMax(p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height);
   // The object's own transform scale counts as well, so scaling a panel to 0 hides it.
@@ -99,23 +114,47 @@ std::optional<UiPlacement> UISystem::PlacementOf(const GameObject& object) const
   UiPlacement placement;
   placement.rect = {pivotAt.x - rt->pivot.x * size.x, pivotAt.y - rt->pivot.y * size.y, size.x, size.y};
   placement.pivot = rt->pivot;
-  placement.rotation = outer->rotation + rt->rotation;
+  placement.rotation = outer.rotation + rt->rotation;
   placement.pixelsPerUnit = s * std::max(scale.x, scale.y);
   return placement;
 }
 
-std::vector<Canvas*> UISystem::CanvasesInOrder(World& world) const {
-  std::vector<Canvas*> canvases;
+std::optional<UiPlacement> UISystem::Place(const GameObject& object, CanvasRenderMode mode) const {
+  if (!object.activeInHierarchy()) return std::nullopt;
+  if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+    return CanvasPlacement(object, mode);
+  }
+  const Transform* parent = object.transform().parent();
+  if (!parent) return std::nullopt;
+  std::optional<UiPlacement> outer = Place(parent->gameObject(), mode);
+  if (!outer) return std::nullopt;
+  return PlaceIn(object, *outer);
+}
+
+UISystem::RootCanvases UISystem::FindRootCanvases(World& world) {
+  RootCanvases roots;
   for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
     if (!canvas->enabled()) continue;
-    // A canvas inside another canvas draws as part of it.
     const Transform* parent = canvas->transform().parent();
     if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
-    canvases.push_back(canvas);
+    (canvas->renderMode == CanvasRenderMode::WorldSpace ? roots.world : roots.screen).push_back(canvas);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
+  std::stable_sort(roots.screen.begin(), roots.screen.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return canvases;
+  return roots;
+}
+
+std::vector<UISystem::WorldCanvas> UISystem::FarToNear(World& world, const std::vector<Canvas*>& canvases) {
+  std::vector<WorldCanvas> sorted;
+  if (canvases.empty()) return sorted;
+  const Camera* camera = RenderSystem::MainCamera(world);
+  const Vector3 eye = camera ? camera->transform().position() : Vector3(0);
+  sorted.reserve(canvases.size());
+  for (Canvas* canvas : canvases) {
+    sorted.push_back({canvas, camera ? Distance(canvas->transform().position(), eye) : 0.0f});
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const WorldCanvas& a, const WorldCanvas& b) { return a.distance > b.distance; });
+  return sorted;
 }
 
 Graphic* UISystem::Raycast(World& world, Vector2 point) const {
@@ -129,7 +168,7 @@ Graphic* UISystem::Raycast(World& world, Vector2 point) const {
     }
     for (int i = 0; i < object.transform().childCount(); ++i) self(self, object.transform().GetChild(i)->gameObject());
   };
-  for (Canvas* canvas : CanvasesInOrder(world)) visit(visit, canvas->gameObject());
+  for (Canvas* canvas : FindRootCanvases(world).screen) visit(visit, canvas->gameObject());
   return topmost;
 }
 
@@ -208,35 +247,54 @@ Status UISystem::ClickByPath(World& world, std::string_view path) {
   return Status::Ok();
 }
 
-void UISystem::DrawTree(const GameObject& object, UiBatch& batch) const {
-  if (!object.activeInHierarchy()) return;
-  std::optional<UiPlacement> placement = PlacementOf(object);
-  if (placement) {
-    for (const auto& component : object.components()) {
-      if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
-        UiQuad quad;
-        quad.rect = placement->rect;
-        quad.color = image->color;
-        if (auto* button = object.GetComponent<Button>()) {
-          quad.color *= !button->interactable ? button->disabledColor : button->isPressed() ? button->pressedColor : button->normalColor;
-        }
-        quad.rotation = placement->rotation;
-        quad.pivot = placement->pivot;
-        quad.fill = ToFill(image->fillMethod);
-        quad.fillAmount = image->fillAmount();
-        quad.fillOrigin = image->fillOrigin;
-        quad.fillClockwise = image->fillClockwise;
-        batch.AddQuad(quad);
-      } else if (auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && font_) {
-        batch.AddText(*font_, UiText{text->text, StyleOf(*text, placement->pixelsPerUnit), text->color, placement->rect});
+void UISystem::DrawTree(const GameObject& object, const UiPlacement& placement, CanvasRenderMode mode, UiBatch& batch) const {
+  for (const auto& component : object.components()) {
+    if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->enabled()) {
+      UiQuad quad;
+      quad.rect = placement.rect;
+      quad.color = image->color;
+      if (auto* button = object.GetComponent<Button>()) {
+        quad.color *= !button->interactable ? button->disabledColor : button->isPressed() ? button->pressedColor : button->normalColor;
       }
+      quad.rotation = placement.rotation;
+      quad.pivot = placement.pivot;
+      quad.fill = ToFill(image->fillMethod);
+      quad.fillAmount = image->fillAmount();
+      quad.fillOrigin = image->fillOrigin;
+      quad.fillClockwise = image->fillClockwise;
+      batch.AddQuad(quad);
+    } else if (auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled() && font_) {
+      batch.AddText(*font_, UiText{text->text, StyleOf(*text, placement.pixelsPerUnit), text->color, placement.rect});
     }
   }
-  for (int i = 0; i < object.transform().childCount(); ++i) DrawTree(object.transform().GetChild(i)->gameObject(), batch);
+  for (int i = 0; i < object.transform().childCount(); ++i) {
+    const GameObject& child = object.transform().GetChild(i)->gameObject();
+    if (!child.activeInHierarchy()) continue;
+    // A canvas inside the tree lays its own tree out afresh.
+    const Canvas* nested = child.GetComponent<Canvas>();
+    std::optional<UiPlacement> inner = nested && nested->enabled() ? CanvasPlacement(child, mode) : PlaceIn(child, placement);
+    if (inner) DrawTree(child, *inner, mode, batch);
+  }
 }
 
 void UISystem::BuildBatch(World& world, UiBatch& batch) const {
-  for (Canvas* canvas : CanvasesInOrder(world)) DrawTree(canvas->gameObject(), batch);
+  RootCanvases roots = FindRootCanvases(world);
+  for (Canvas* canvas : roots.screen) {
+    std::optional<UiPlacement> root = CanvasPlacement(canvas->gameObject(), CanvasRenderMode::ScreenSpaceOverlay);
+    if (root) DrawTree(canvas->gameObject(), *root, CanvasRenderMode::ScreenSpaceOverlay, batch);
+  }
+  for (const auto& [canvas, distance] : FarToNear(world, roots.world)) {
+    std::optional<UiPlacement> root = CanvasPlacement(canvas->gameObject(), CanvasRenderMode::WorldSpace);
+    if (!root) continue;
+    float shrink = 1;
+    if (distance < canvas->shrinkWithin) shrink = std::max(distance, 1e-3f) / canvas->shrinkWithin;
+    Matrix4 worldFromCanvas = canvas->transform().localToWorldMatrix();
+    worldFromCanvas[0] *= shrink;
+    worldFromCanvas[1] *= -shrink;  // canvas units run y down, the object's local y up
+    batch.SetWorldPlane(UiWorldPlane{worldFromCanvas, canvas->gameObject().layer});
+    DrawTree(canvas->gameObject(), *root, CanvasRenderMode::WorldSpace, batch);
+  }
+  batch.SetWorldPlane(std::nullopt);
 }
 
 }  // namespace nf

@@ -1,8 +1,10 @@
-// UISystem: lays the screen UI out, routes pointer presses to it and gathers what it
-// draws. A press goes to the topmost raycast-target graphic under the pointer (the
-// last drawn), and from there to the nearest button, slider or scroll bar among its
-// parents; a graphic with none above it (a panel) swallows the press. Layout and hit
-// testing need no GL, so scripts click buttons by path in headless runs too.
+// UISystem: lays the UI out, routes pointer presses to the screen UI and gathers what
+// both the screen and the world-space canvases draw. A press goes to the topmost
+// raycast-target graphic under the pointer (the last drawn), and from there to the
+// nearest button, slider or scroll bar among its parents; a graphic with none above it
+// (a panel) swallows the press. Layout and hit testing need no GL, so scripts click
+// buttons by path in headless runs too; world-space canvases are only laid out when a
+// frame is drawn, so headless runs never pay for them.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,7 @@
 namespace nf {
 
 class Canvas;
+enum class CanvasRenderMode;
 class GameObject;
 class Graphic;
 class Input;
@@ -43,8 +46,11 @@ class UISystem final : public FrameSystem {
 
   void ProcessInput(World& world) override;
 
-  // Where `object` sits on screen; nullopt when it is not under an active canvas.
+  // Where `object` sits on screen; nullopt when it is not under an active screen canvas.
   std::optional<UiPlacement> PlacementOf(const GameObject& object) const;
+  // Where `object` sits on its world-space canvas, in canvas units from the canvas's
+  // origin (x right, y down); nullopt when it is not under an active world canvas.
+  std::optional<UiPlacement> WorldPlacementOf(const GameObject& object) const;
   // The topmost raycast-target graphic under `point` (pixels), or nullptr.
   Graphic* Raycast(World& world, Vector2 point) const;
   // Clicks the button at `path` as a player would: a press and a release at its centre.
@@ -56,7 +62,9 @@ class UISystem final : public FrameSystem {
   // ad), presses do not reach the UI.
   void SetPointerBlocker(std::function<bool()> blocked) { pointerBlocked_ = std::move(blocked); }
 
-  // Adds every visible element, canvas by canvas in sorting order, to `batch`.
+  // Adds every visible element to `batch`: the screen canvases' canvas by canvas in
+  // sorting order, then the world canvases' on their planes, from the farthest from the
+  // main camera to the nearest, so that nearer panels blend over farther ones.
   void BuildBatch(World& world, UiBatch& batch) const;
   const Font* font() const { return font_.get(); }
 
@@ -66,11 +74,29 @@ class UISystem final : public FrameSystem {
     bool down;
     bool up;
   };
-  std::vector<Canvas*> CanvasesInOrder(World& world) const;
+  // The active, enabled canvases not inside another (which draw as part of it): the
+  // screen ones in sorting order, and the world-space ones.
+  struct RootCanvases {
+    std::vector<Canvas*> screen;
+    std::vector<Canvas*> world;
+  };
+  static RootCanvases FindRootCanvases(World& world);
+  // A world canvas and how far it lies from the main camera, metres (0 without one).
+  struct WorldCanvas {
+    Canvas* canvas;
+    float distance;
+  };
+  static std::vector<WorldCanvas> FarToNear(World& world, const std::vector<Canvas*>& canvases);
+  // The rectangle of a canvas of `mode` on `object`; nullopt when it has none enabled.
+  std::optional<UiPlacement> CanvasPlacement(const GameObject& object, CanvasRenderMode mode) const;
+  // Where `object` sits inside its parent's placement `outer`.
+  static UiPlacement PlaceIn(const GameObject& object, const UiPlacement& outer);
+  std::optional<UiPlacement> Place(const GameObject& object, CanvasRenderMode mode) const;
   void Press(World& world, Vector2 point);
   void Release(World& world, Vector2 point);
   void Drag(World& world, Vector2 point);
-  void DrawTree(const GameObject& object, UiBatch& batch) const;
+  // Adds `object`, laid out at `placement`, and its active children to `batch`.
+  void DrawTree(const GameObject& object, const UiPlacement& placement, CanvasRenderMode mode, UiBatch& batch) const;
 
   Input& input_;
   std::shared_ptr<Font> font_;

@@ -1,5 +1,5 @@
-// The small rules of the UI elements: canvas scaling, fill clamping, clicks, slider
-// and scroll bar values.
+// The small rules of the UI elements: canvas modes and scaling, fill clamping, clicks,
+// slider and scroll bar values.
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -17,6 +17,17 @@ float Canvas::ScaleFactor(Vector2 screenSize) const {
   float byHeight = std::log2(screenSize.y / referenceResolution.y);
   float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+Status FieldCodec<CanvasRenderMode>::Read(CanvasRenderMode& value, const Json& j, LoadContext&) {
+  if (j == "ScreenSpaceOverlay") {
+    value = CanvasRenderMode::ScreenSpaceOverlay;
+  } else if (j == "WorldSpace") {
+    value = CanvasRenderMode::WorldSpace;
+  } else {
+    return Status::Error("expected \"ScreenSpaceOverlay\" or \"WorldSpace\", got " + j.dump());
+  }
+  return Status::Ok();
 }
 
 void Image::SetFillAmount(float amount) {

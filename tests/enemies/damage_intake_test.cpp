@@ -40,7 +40,7 @@ TEST_F(DamageIntake, ThreeHitsOfThirtyFiveKillAHundredHealthEnemyAndCountOneKill
   EXPECT_EQ(GameConstantsLocal::enemiesKilledCount, 1) << "later health checks count no second kill";
 }
 
-TEST_F(DamageIntake, HealthOfExactlyOneIsAliveAndJustBelowIsDead) {
+TEST_F(DamageIntake, HealthOfExactlyOneIsAliveAndJustBelowIsDeadWithItsBarHidden) {
   struct Case {
     float health;
     bool dead;
@@ -48,10 +48,15 @@ TEST_F(DamageIntake, HealthOfExactlyOneIsAliveAndJustBelowIsDead) {
   for (const Case& c : std::vector<Case>{{1.0f, false}, {0.99f, true}}) {
     GameConstantsLocal::enemiesKilledCount = 0;
     AIBehaviour& enemy = AddEnemy({0, 0, 20});
-    enemy.currentHealth = c.health;
+    GameObject& holder = world().CreateGameObject("Bar holder", &enemy.transform());
+    GameObject& bar = world().CreateGameObject("Bar", &holder.transform());
+    holder.AddComponent<EnemyHealth>().enemyHealthObject = &bar;
     Step();
+    enemy.currentHealth = c.health;
+    Step(2);
     EXPECT_EQ(enemy.isDead, c.dead) << "health " << c.health;
     EXPECT_EQ(GameConstantsLocal::enemiesKilledCount, c.dead ? 1 : 0) << "health " << c.health;
+    EXPECT_EQ(bar.activeSelf(), !c.dead) << "health " << c.health;
   }
 }
 
@@ -147,6 +152,23 @@ TEST_F(DamageIntake, TheBarGlidesAQuarterOfTheGapPerFrame) {
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.9f);
   Step();
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.825f);
+}
+
+TEST_F(DamageIntake, TheBarTurnsAsTheMainCameraIsTurnedOnlyWhileItShows) {
+  GameObject& camera = world().CreateGameObject("Camera");
+  camera.tag = "MainCamera";
+  camera.transform().SetPosition({3, 2, 0});
+  camera.transform().SetRotation(Euler(20, 135, 0));
+  AIBehaviour& enemy = AddEnemy({0, 0, 20});
+  enemy.transform().SetRotation(Euler(0, 40, 0));
+  GameObject& holder = world().CreateGameObject("Bar holder", &enemy.transform());
+  EnemyHealth& health = holder.AddComponent<EnemyHealth>();
+  health.enemyHealthBar = &holder.AddComponent<Image>();
+  Step(3);
+  EXPECT_LT(Angle(holder.transform().rotation(), Euler(0, 40, 0)), 0.01f) << "unhurt: left as it was";
+  enemy.currentHealth = 60;
+  Step();
+  EXPECT_LT(Angle(holder.transform().rotation(), Euler(20, 135, 0)), 0.01f) << "parallel to the screen";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Animators in a headless world: events delivered by SendMessage at their time in
-// scaled time, never while disabled; poses written relative to the rest pose;
-// controllers named by scene data, shared, and refused when they name unknown methods.
+// scaled time, never while disabled; poses written relative to the rest pose of the
+// animator's object or of its pose target; controllers named by scene data, shared, and
+// refused when they name unknown methods.
 #include "engine/animation/animator.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,37 @@ TEST_F(Animators, WithoutApplyPoseTheTransformIsNeverTouched) {
   test.StepSeconds(0.5);
   EXPECT_EQ(wolf->transform().localRotation, rest);
   EXPECT_LT(Angle(animator->pose().localRotation, AngleAxis(30.0f, axis::kRight)), 0.01f);
+}
+
+TEST_F(Animators, APoseTargetTakesThePoseFromItsOwnRestAndLeavesTheRootToWhatMovesIt) {
+  ASSERT_TRUE(test.LoadSceneText(R"({"objects": [{"name": "Wolf", "position": [1, 0, 3], "rotation": [0, 90, 0],
+    "components": [{"type": "Animator", "controller": "animations/enemy.json", "poseTarget": "#body"}],
+    "children": [{"name": "Body", "id": "body", "position": [0, 0.5, 0], "rotation": [0, 0, 10]}]}]})"));
+  GameObject& root = *world.Find("Wolf");
+  Transform& body = root.transform().Find("Body")->gameObject().transform();
+  const Quaternion rootRest = root.transform().localRotation;
+  const Quaternion bodyRest = body.localRotation;
+  root.GetComponent<Animator>()->SetTrigger("Attack");
+  // Something else (a navigation agent) moves the root every frame meanwhile.
+  for (int frame = 1; frame <= 30; ++frame) {
+    root.transform().localPosition = Vector3(1 + 0.1f * static_cast<float>(frame), 0, 3);
+    test.Step();
+  }
+  EXPECT_EQ(root.transform().localPosition, Vector3(4, 0, 3)) << "where the agent put it";
+  EXPECT_EQ(root.transform().localRotation, rootRest);
+  EXPECT_LT(Angle(body.localRotation, bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_EQ(body.localPosition, Vector3(0, 0.5f, 0));
+
+  // A copy poses its own body, not the original's.
+  test.StepSeconds(1.0);
+  ASSERT_EQ(root.GetComponent<Animator>()->currentStateName(), "Idle");
+  Animator& copy = world.Instantiate(*root.GetComponent<Animator>(), Vector3(10, 0, 0), IdentityRotation());
+  Transform& copyBody = copy.transform().Find("Body")->gameObject().transform();
+  copy.Play("Attack");
+  test.StepSeconds(0.5);
+  EXPECT_LT(Angle(copyBody.localRotation, bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_LT(Angle(body.localRotation, bodyRest), 0.01f) << "the original's body is back at rest";
+  EXPECT_EQ(copy.transform().localRotation, IdentityRotation());
 }
 
 TEST_F(Animators, AnInstantiatedCopyRunsFromTheEntryStateOnItsOwn) {

@@ -1,7 +1,8 @@
 // A fixture scene file (camera, moonlight and a torch, a lit box, fog, a far box, a
-// Canvas with a label) loaded into a TestWorld and drawn by the render system in a
-// hidden window; its screenshot's pixels show each where it belongs. Runs only where a
-// display is available (./test runs the suite under xvfb-run); skipped elsewhere.
+// Canvas with a label), with world-space panels added by some tests, loaded into a
+// TestWorld and drawn by the render system in a hidden window; its screenshot's pixels
+// show each where it belongs. Runs only where a display is available (./test runs the
+// suite under xvfb-run); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +19,10 @@
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/render/gl_test_context.h"
@@ -182,6 +186,42 @@ TEST_F(RenderScene, OverlaysDrawOverTheSceneInTheOrderAdded) {
   Shot shot = Draw(std::filesystem::temp_directory_path() / "nightfort_render_overlay.png");
   EXPECT_TRUE(Near(shot.At(kWidth - 15, kHeight - 15), {1, 0, 0, 1}, 0.01f));
   EXPECT_TRUE(Near(shot.At(kWidth - 5, kHeight - 5), {0, 1, 0, 1}, 0.01f));
+}
+
+TEST_F(RenderScene, WorldSpacePanelsStandInTheSceneBehindWhatIsInFrontOnTheirLayers) {
+  // Green 1 × 0.2 m panels facing the camera: one in front of the box, one straight
+  // behind it, one up right on a layer the camera does not draw, and one
+  // scaled six times in the fog 35 m away.
+  World& world = test_.world();
+  auto panel = [&](const char* name, Vector3 position, int layer, float scale = 1) {
+    GameObject& object = world.CreateGameObject(name);
+    object.transform().SetPosition(position);
+    object.transform().localScale = Vector3(scale);
+    object.layer = layer;
+    object.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+    object.AddComponent<RectTransform>().sizeDelta = {1, 0.2f};
+    object.AddComponent<Image>().color = {0, 1, 0, 1};
+    return position;
+  };
+  const Vector3 inFront = panel("In Front", {-0.3f, 1.6f, 2.2f}, 0);
+  const Vector3 behind = panel("Behind", {0, 1.5f, 8}, 0);
+  const Vector3 unseen = panel("Unseen", {0.8f, 2.3f, 2.5f}, 5);
+  const Vector3 fogged = panel("Fogged", {-12, 5, 33}, 0, 6);
+  MainCamera().cullingMask &= ~(1u << 5);
+  Shot shot = Draw(std::filesystem::temp_directory_path() / "nightfort_render_world_ui.png");
+  auto pixel = [&](Vector3 at) {
+    Vector3 p = MainCamera().WorldToScreenPoint(at, Vector2(kWidth, kHeight));
+    return shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const Color green(0, 1, 0, 1);
+  EXPECT_TRUE(Near(pixel(inFront), green, 0.02f)) << Describe(pixel(inFront));
+  EXPECT_FALSE(Near(pixel(behind), green, 0.3f)) << "the box hides it: " << Describe(pixel(behind));
+  EXPECT_FALSE(Near(pixel(unseen), green, 0.3f)) << Describe(pixel(unseen));
+  EXPECT_FALSE(Near(pixel(inFront + Vector3(0, 0.2f, 0)), green, 0.3f)) << "0.2 m tall, the box above it";
+  // In linear fog from 10 to 40 m, (40 - d) / 30 of its green is left at d metres.
+  const float keep = (40.0f - Distance(fogged, MainCamera().transform().position())) / 30.0f;
+  const Color foggedGreen = kFog * (1 - keep) + green * keep;
+  EXPECT_TRUE(Near(pixel(fogged), foggedGreen, 0.03f)) << Describe(pixel(fogged)) << " expected " << Describe(foggedGreen);
 }
 
 }  // namespace

@@ -213,5 +213,66 @@ TEST(UiBatch, AppendingAnotherBatchKeepsItsTrianglesTexturesAndClipsAfterOurs) {
   EXPECT_FLOAT_EQ(CoveredArea(scene), 100 + 400);
 }
 
+TEST(UiBatch, WhatIsAddedOnAWorldPlaneLiesInTheSceneAndTheRestOnTheScreen) {
+  // A plane at (10, 2, 5), one canvas unit a metre, canvas y running down the world's y.
+  UiWorldPlane plane;
+  plane.worldFromCanvas = TRS({10, 2, 5}, IdentityRotation(), {1, -1, 1});
+  plane.layer = 3;
+  UiBatch batch;
+  batch.SetWorldPlane(plane);
+  UiQuad bar;
+  bar.rect = {-1, -0.25f, 2, 0.5f};  // 2 × 0.5 about the plane's origin
+  bar.fill = FillMethod::Horizontal;
+  bar.fillAmount = 0.25f;
+  batch.AddQuad(bar);
+  batch.SetWorldPlane(std::nullopt);
+  UiQuad label;
+  label.rect = {0, 0, 10, 10};
+  batch.AddQuad(label);
+
+  EXPECT_EQ(batch.vertices().size(), 4u) << "only the label is on the screen";
+  ASSERT_EQ(batch.worldRanges().size(), 1u);
+  EXPECT_EQ(batch.worldRanges()[0].layer, 3);
+  EXPECT_EQ(batch.worldRanges()[0].indexCount, 6u);
+  Vector3 lo(1e9f);
+  Vector3 hi(-1e9f);
+  for (const UiWorldVertex& v : batch.worldVertices()) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    // The canvas's top (y -0.25) is the world's higher edge and shows the texture's top.
+    EXPECT_FLOAT_EQ(v.uv.y, v.position.y > 2 ? 1.0f : 0.0f);
+  }
+  EXPECT_EQ(lo, Vector3(9, 1.75f, 5)) << "a quarter filled from the left";
+  EXPECT_EQ(hi, Vector3(9.5f, 2.25f, 5));
+}
+
+TEST(UiBatch, GroupsWorldDrawsByTextureAndLayerAndAppendsThem) {
+  auto icon = std::make_shared<const Texture>(Texture::Flat("icon", 1, 1, {255, 255, 255, 255}));
+  UiQuad plain;
+  plain.rect = {0, 0, 1, 1};
+  UiQuad textured = plain;
+  textured.texture = icon;
+  UiBatch batch;
+  for (int layer : {0, 0, 8}) {
+    batch.SetWorldPlane(UiWorldPlane{Matrix4(1), layer});
+    batch.AddQuad(plain);
+  }
+  batch.AddQuad(textured);
+  ASSERT_EQ(batch.worldRanges().size(), 3u);
+  EXPECT_EQ(batch.worldRanges()[0].indexCount, 12u) << "two planes of one layer share a draw";
+  EXPECT_EQ(batch.worldRanges()[1].layer, 8);
+  EXPECT_EQ(batch.worldRanges()[2].texture, icon);
+
+  UiBatch frame;
+  frame.AddQuad(plain);
+  frame.Append(batch);
+  EXPECT_EQ(frame.ranges().size(), 1u);
+  ASSERT_EQ(frame.worldRanges().size(), 3u);
+  EXPECT_EQ(frame.worldRanges()[2].firstIndex, 18u);
+  EXPECT_EQ(frame.worldIndices().back(), 15u);
+  frame.Clear();
+  EXPECT_TRUE(frame.empty());
+}
+
 }  // namespace
 }  // namespace nf
