@@ -1,9 +1,16 @@
 // AudioClip: a sound as mono float samples at the engine's one sample rate. Loaders
-// (WAV files, synthesis recipes) convert into it; the mixer plays it. Immutable once
-// made, so voices share it through std::shared_ptr<const AudioClip>.
+// (WAV files, synthesis recipes) convert into it; the mixer plays it. A clip may be
+// deferred: it keeps what makes its samples (a recipe) and renders them once, the first
+// time anything asks for them, so a scene loads without rendering sounds it may never
+// play. Immutable once rendered, and copies share the samples, so voices share it
+// through std::shared_ptr<const AudioClip>.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,22 +22,38 @@ class AudioClip {
  public:
   // Every clip and the mixer's output run at this rate (samples per second).
   static constexpr int kSampleRate = 44100;
+  // Makes a deferred clip's samples; called once, on whichever thread first asks.
+  using Renderer = std::function<std::vector<float>()>;
 
   AudioClip() = default;
-  AudioClip(std::string name, std::vector<float> samples)
-      : name_(std::move(name)), samples_(std::move(samples)) {}
+  AudioClip(std::string name, std::vector<float> samples);
+  AudioClip(std::string name, Renderer render);
 
   // Where the clip came from (a file path or a recipe name), for log lines.
   const std::string& name() const { return name_; }
-  // Mono samples, nominally -1–1.
-  std::span<const float> samples() const { return samples_; }
-  std::size_t sampleCount() const { return samples_.size(); }
-  // Seconds.
-  double length() const { return static_cast<double>(samples_.size()) / kSampleRate; }
+  // Mono samples, nominally -1–1; a deferred clip renders them first.
+  std::span<const float> samples() const { return Samples(); }
+  std::size_t sampleCount() const { return Samples().size(); }
+  // Seconds (a deferred clip renders its samples to know).
+  double length() const { return static_cast<double>(sampleCount()) / kSampleRate; }
+  // The samples exist: always for a clip made from samples, after the first use for a
+  // deferred one.
+  bool rendered() const;
+  // Renders a deferred clip's samples now; nothing for one that has them.
+  void Render() const { (void)Samples(); }
 
  private:
+  // Shared by copies, so a deferred clip renders once for all of them.
+  struct Storage {
+    std::mutex mutex;                // held while rendering
+    std::atomic<bool> ready{false};  // `samples` is final
+    Renderer render;                 // dropped once rendered
+    std::vector<float> samples;
+  };
+  const std::vector<float>& Samples() const;
+
   std::string name_;
-  std::vector<float> samples_;
+  std::shared_ptr<Storage> storage_;  // null: no samples
 };
 
 }  // namespace nf

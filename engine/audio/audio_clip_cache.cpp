@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip_cache.h"
 
+#include <algorithm>
 #include <cassert>
 #include <mutex>
 #include <unordered_map>
@@ -50,6 +51,27 @@ Result<std::shared_ptr<const AudioClip>> AudioClipCache::Load(std::string_view a
   Result<std::shared_ptr<const AudioClip>> loaded = LoadAudioClip(assetDirectory_ / assetPath);
   if (loaded) clips_.emplace(std::string(assetPath), *loaded);
   return loaded;
+}
+
+std::vector<std::string> AudioClipCache::paths() const {
+  std::vector<std::string> loaded;
+  loaded.reserve(clips_.size());
+  for (const auto& [path, clip] : clips_) loaded.push_back(path);
+  return loaded;
+}
+
+bool AudioClipCache::RenderNextDeferred() {
+  for (const auto& [path, clip] : clips_) {
+    if (clip->rendered()) continue;
+    clip->Render();
+    return true;
+  }
+  return false;
+}
+
+std::size_t AudioClipCache::deferredCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(clips_.begin(), clips_.end(), [](const auto& entry) { return !entry.second->rendered(); }));
 }
 
 }  // namespace nf

@@ -1,7 +1,9 @@
 // AudioClipCache: one world's clips by asset path, each file loaded once and shared
-// by every source that plays it. The audio system owns it. A field codec is handed the
-// world's type registry but not the world, so the cache is also found by that
-// registry (Of), and clip fields in scene files load through it as code does.
+// by every source that plays it. Recipe clips load deferred; the audio system, which
+// owns the cache, renders them one a frame after the load (RenderNextDeferred) unless
+// a source plays one first. A field codec is handed the world's type registry but not
+// the world, so the cache is also found by that registry (Of), and clip fields in
+// scene files load through it as code does.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/status.h"
@@ -33,6 +36,13 @@ class AudioClipCache {
   // name the file; a failed load is not remembered, so a fixed file loads next time.
   Result<std::shared_ptr<const AudioClip>> Load(std::string_view assetPath);
   std::size_t size() const { return clips_.size(); }
+  // The asset paths of the clips loaded so far, in path order.
+  std::vector<std::string> paths() const;
+  // Renders the first deferred clip, in path order, that has no samples yet; false
+  // when every clip has its samples.
+  bool RenderNextDeferred();
+  // Clips still waiting to be rendered.
+  std::size_t deferredCount() const;
 
  private:
   const TypeRegistry& types_;

@@ -77,6 +77,9 @@ void AudioMixer::ReleaseVoice(VoiceId voice) {
 }
 
 void AudioMixer::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
+  // A deferred clip renders here, before the lock, so the device callback never waits
+  // on synthesis.
+  if (clip) clip->Render();
   // Declared before the lock, so the old clip is freed after the lock is released.
   std::shared_ptr<const AudioClip> dropped = std::move(clip);
   std::lock_guard lock(mutex_);
@@ -143,6 +146,7 @@ double AudioMixer::Time(VoiceId voice) const {
 
 VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
   assert(std::isfinite(volume));
+  if (clip) clip->Render();  // before the lock, as in SetClip
   std::lock_guard lock(mutex_);
   const VoiceId id = Allocate();
   Voice& voice = voices_[id.index];

@@ -36,7 +36,8 @@ class AudioMixer {
   // Stops and frees the voice; its id turns stale. Stale ids are ignored everywhere.
   void ReleaseVoice(VoiceId voice);
 
-  // Changing the clip stops the voice.
+  // Changing the clip stops the voice. A deferred clip is rendered first, on the
+  // calling thread (as PlayOneShot does).
   void SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip);
   void SetVolume(VoiceId voice, float volume);  // clamped to 0–1
   void SetLoop(VoiceId voice, bool loop);

@@ -8,7 +8,13 @@ AudioSystem::AudioSystem(World& world) : clips_(world.types(), world.settings().
   if (!world.settings().headless) mixer_.OpenDevice(world.log());
 }
 
-void AudioSystem::EndFrame(World& world) { mixer_.Advance(world.time().unscaledDeltaTime); }
+void AudioSystem::EndFrame(World& world) {
+  mixer_.Advance(world.time().unscaledDeltaTime);
+  if (!sceneChanged_) clips_.RenderNextDeferred();
+  sceneChanged_ = false;
+}
+
+void AudioSystem::BeforeSceneChange(World&) { sceneChanged_ = true; }
 
 Result<AudioClipRef> AudioSystem::LoadClip(std::string_view assetPath) {
   Result<std::shared_ptr<const AudioClip>> loaded = clips_.Load(assetPath);

@@ -2,7 +2,9 @@
 // play their voices on and the world's clip cache. In a window it opens the output
 // device (a missing one logs one line and the game goes on silent); headless, and
 // without a device, it moves the voices on by each frame's unscaled time so that
-// "is playing" answers the same. The program adds it once, before the first scene.
+// "is playing" answers the same. Recipe clips a scene loaded are rendered one a frame,
+// from the frame after the scene change, so that loading stays quick and the sounds are
+// ready before they are played. The program adds it once, before the first scene.
 #pragma once
 
 #include <string_view>
@@ -24,7 +26,9 @@ class AudioSystem final : public FrameSystem {
 
   // Phase 10: the mixer keeps time by the frame's unscaled time (sound ignores the
   // time scale); with a device, the device is the clock and this frees finished one-shots.
+  // Then one deferred clip is rendered, except in a frame that changed scenes.
   void EndFrame(World& world) override;
+  void BeforeSceneChange(World& world) override;
 
   // The listener's volume: 0–1, scales everything the mixer puts out.
   float masterVolume() const { return mixer_.masterVolume(); }
@@ -39,6 +43,7 @@ class AudioSystem final : public FrameSystem {
  private:
   AudioMixer mixer_;
   AudioClipCache clips_;
+  bool sceneChanged_ = false;  // in this frame: it has spent its time on the load
 };
 
 }  // namespace nf

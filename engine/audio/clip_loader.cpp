@@ -16,7 +16,9 @@ Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::pa
   if (extension == ".json") {
     Result<SoundRecipe> recipe = LoadSoundRecipe(path);
     if (!recipe) return recipe.status();
-    return std::make_shared<const AudioClip>(SynthesizeSound(*recipe));
+    std::string name = recipe->name;
+    return std::make_shared<const AudioClip>(
+        std::move(name), [recipe = std::move(*recipe)] { return SynthesizeSamples(recipe, recipe.seed); });
   }
   return Loaded::Error(path.string() + ": expected a .wav file or a .json sound recipe");
 }

@@ -1,5 +1,6 @@
-// Loads a clip by file type: .wav files are decoded, .json files are sound recipes
-// rendered with their own seed. What scene loading calls for an audio clip field.
+// Loads a clip by file type: .wav files are decoded, .json files are sound recipes,
+// read and checked now and rendered with their own seed the first time the clip is
+// played (a deferred AudioClip). What scene loading calls for an audio clip field.
 #pragma once
 
 #include <filesystem>

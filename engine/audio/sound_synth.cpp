@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nf {
@@ -20,6 +22,10 @@ constexpr double kEndFade = 0.005;
 constexpr float kAudibleLevel = 0.001f;
 // Time-varying filter cutoffs are re-evaluated this often (samples).
 constexpr std::size_t kCutoffStep = 16;
+// A layer's source is rendered this many samples at a time, one pass per quantity
+// (level, frequency, phase, wave), so that only the phase carries from one sample to
+// the next and the other passes' samples are worked on side by side.
+constexpr std::size_t kBlock = 512;
 
 // SplitMix64: small, fast and the same on every platform, unlike the standard
 // distributions, whose output the standard leaves to the library.
@@ -47,6 +53,48 @@ std::uint64_t StreamSeed(std::uint64_t seed, std::size_t layer, std::uint64_t st
 }
 
 std::size_t SamplesFor(double seconds) { return static_cast<std::size_t>(std::ceil(std::max(seconds, 0.0) * kRate)); }
+
+// sin(2π × turns), within a few units in the last place of a double. The oscillators
+// count their phases in turns, so folding onto a quarter turn is exact and a Taylor
+// polynomial to x^21 (first term left out below 2^-59 at π/2) replaces std::sin's
+// general argument reduction at a fraction of its cost. Branch-free, so loops over
+// many samples run it side by side.
+double SinTurns(double turns) {
+  // turns less the nearest whole turn (adding and taking away 1.5 × 2^52 rounds to a
+  // whole number exactly while |turns| < 2^51), then folded onto [-1/4, 1/4] turn.
+  constexpr double kRoundingShift = 6755399441055744.0;
+  double r = turns - ((turns + kRoundingShift) - kRoundingShift);
+  const double folded = std::copysign(0.5, r) - r;
+  r = std::abs(r) > 0.25 ? folded : r;
+  const double x = kTwoPi * r;
+  const double x2 = x * x;
+  double p = 1.0 / 51090942171709440000.0;  // 1/21!
+  p = p * x2 - 1.0 / 121645100408832000.0;  // 1/19!
+  p = p * x2 + 1.0 / 355687428096000.0;
+  p = p * x2 - 1.0 / 1307674368000.0;
+  p = p * x2 + 1.0 / 6227020800.0;
+  p = p * x2 - 1.0 / 39916800.0;
+  p = p * x2 + 1.0 / 362880.0;
+  p = p * x2 - 1.0 / 5040.0;
+  p = p * x2 + 1.0 / 120.0;
+  p = p * x2 - 1.0 / 6.0;
+  return x + x * x2 * p;
+}
+
+double CosTurns(double turns) { return SinTurns(turns + 0.25); }
+
+// base^exponent for base in 0–1. Envelope curves are whole numbers in practice; those
+// multiply out, which differs from std::pow by at most a unit in the last place.
+double CurvePower(double base, double exponent) {
+  if (exponent == 1.0) return base;
+  if (exponent == 2.0) return base * base;
+  if (exponent == 3.0) return base * base * base;
+  if (exponent == 4.0) {
+    const double squared = base * base;
+    return squared * squared;
+  }
+  return std::pow(base, exponent);
+}
 
 class NoiseGenerator {
  public:
@@ -95,39 +143,62 @@ double PolyBlep(double phase, double step) {
   return 0.0;
 }
 
+// The wave's value at `phase` (turns, 0–1) for a phase step of `step` turns per sample.
+double SawWave(double phase, double step) { return 2.0 * phase - 1.0 - PolyBlep(phase, step); }
+
+double SquareWave(double phase, double step) {
+  const double shifted = phase + 0.5;
+  const double opposite = shifted >= 1.0 ? shifted - 1.0 : shifted;  // fmod(phase + 0.5, 1), exactly
+  return (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, step) - PolyBlep(opposite, step);
+}
+
+double TriangleWave(double phase) { return 1.0 - 4.0 * std::abs(phase - 0.5); }
+
 class ToneGenerator {
  public:
   ToneGenerator(const ToneSource& tone, double pitch) : tone_(tone), pitch_(pitch) {}
-  float Next(double time) {
-    double frequency = tone_.frequency.At(static_cast<float>(time)) * pitch_;
-    if (tone_.vibratoRate > 0.0f) {
-      frequency *= std::exp2(tone_.vibratoDepth / 12.0 * std::sin(kTwoPi * tone_.vibratoRate * time));
+  // The next out.size() samples (at most kBlock), the first of which is sample `first`.
+  void Render(std::size_t first, std::span<float> out) {
+    const std::size_t count = out.size();
+    double step[kBlock];
+    double phase[kBlock];
+    if (tone_.frequency.points.size() == 1) {
+      std::fill_n(step, count, tone_.frequency.points.front().value * pitch_);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        step[i] = tone_.frequency.At(static_cast<float>(TimeOf(first + i))) * pitch_;
+      }
     }
-    const double step = std::min(frequency / kRate, 0.5);
-    double value = 0.0;
+    if (tone_.vibratoRate > 0.0f) {
+      for (std::size_t i = 0; i < count; ++i) {
+        step[i] *= std::exp2(tone_.vibratoDepth / 12.0 * SinTurns(tone_.vibratoRate * TimeOf(first + i)));
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      step[i] = std::min(step[i] / kRate, 0.5);
+      phase[i] = phase_;
+      phase_ += step[i];
+      if (phase_ >= 1.0) phase_ -= 1.0;
+    }
     switch (tone_.wave) {
       case Waveform::Sine:
-        value = std::sin(kTwoPi * phase_);
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(SinTurns(phase[i]));
         break;
-      case Waveform::Square: {
-        value = phase_ < 0.5 ? 1.0 : -1.0;
-        value += PolyBlep(phase_, step);
-        value -= PolyBlep(std::fmod(phase_ + 0.5, 1.0), step);
+      case Waveform::Square:
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(SquareWave(phase[i], step[i]));
         break;
-      }
       case Waveform::Saw:
-        value = 2.0 * phase_ - 1.0 - PolyBlep(phase_, step);
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(SawWave(phase[i], step[i]));
         break;
       case Waveform::Triangle:
-        value = 1.0 - 4.0 * std::abs(phase_ - 0.5);
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(TriangleWave(phase[i]));
         break;
     }
-    phase_ += step;
-    if (phase_ >= 1.0) phase_ -= 1.0;
-    return static_cast<float>(value);
   }
 
  private:
+  static double TimeOf(std::size_t sample) { return static_cast<double>(sample) / kRate; }
+
   const ToneSource& tone_;
   double pitch_;
   double phase_ = 0.0;
@@ -135,7 +206,7 @@ class ToneGenerator {
 
 // A falling segment from `from` to `to` at progress u (0–1).
 double Fall(double from, double to, double u, double curve) {
-  return to + (from - to) * std::pow(1.0 - std::clamp(u, 0.0, 1.0), curve);
+  return to + (from - to) * CurvePower(1.0 - std::clamp(u, 0.0, 1.0), curve);
 }
 
 double EnvelopeLevel(const SoundEnvelope& e, double time, double duration) {
@@ -246,14 +317,25 @@ std::vector<float> RenderCopy(const SoundLayer& layer, double pitch, double gain
   std::optional<ToneGenerator> tone;
   if (const auto* source = std::get_if<NoiseSource>(&layer.source)) noise.emplace(source->color, seed);
   if (const auto* source = std::get_if<ToneSource>(&layer.source)) tone.emplace(*source, pitch);
-  for (std::size_t i = 0; i < sourceSamples; ++i) {
-    const double time = static_cast<double>(i) / kRate;
-    double level = EnvelopeLevel(layer.envelope, time, layer.duration);
-    if (layer.tremolo.rate > 0.0f) {
-      level *= 1.0 - layer.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * layer.tremolo.rate * time));
+  double level[kBlock];
+  float value[kBlock];
+  for (std::size_t first = 0; first < sourceSamples; first += kBlock) {
+    const std::size_t count = std::min(kBlock, sourceSamples - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      level[i] = EnvelopeLevel(layer.envelope, static_cast<double>(first + i) / kRate, layer.duration);
     }
-    const float value = tone ? tone->Next(time) : noise->Next();
-    buffer[i] = static_cast<float>(value * level);
+    if (layer.tremolo.rate > 0.0f) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const double time = static_cast<double>(first + i) / kRate;
+        level[i] *= 1.0 - layer.tremolo.depth * (0.5 - 0.5 * CosTurns(layer.tremolo.rate * time));
+      }
+    }
+    if (tone) {
+      tone->Render(first, std::span<float>(value, count));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) value[i] = noise->Next();
+    }
+    for (std::size_t i = 0; i < count; ++i) buffer[first + i] = static_cast<float>(value[i] * level[i]);
   }
   ApplyEffects(layer.effects, pitch, gain, buffer);
   return buffer;
@@ -261,7 +343,7 @@ std::vector<float> RenderCopy(const SoundLayer& layer, double pitch, double gain
 
 }  // namespace
 
-AudioClip SynthesizeSound(const SoundRecipe& recipe, std::uint64_t seed) {
+std::vector<float> SynthesizeSamples(const SoundRecipe& recipe, std::uint64_t seed) {
   std::vector<float> mix;
   for (std::size_t index = 0; index < recipe.layers.size(); ++index) {
     const SoundLayer& layer = recipe.layers[index];
@@ -305,7 +387,7 @@ AudioClip SynthesizeSound(const SoundRecipe& recipe, std::uint64_t seed) {
     mix[mix.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
   }
   for (float& x : mix) x = std::clamp(x, -1.0f, 1.0f);
-  return AudioClip(recipe.name, std::move(mix));
+  return mix;
 }
 
 }  // namespace nf

@@ -83,6 +83,89 @@ TEST(SoundRecipe, AToneSoundsAtItsFrequencyAndSweeps) {
   EXPECT_NEAR(ZeroCrossings(sweep, 0.9, 1.0) / 0.1 / 2.0, 373, 25);
 }
 
+// A tone layer's samples as the plain per-sample formulas give them: the phase in turns
+// stepped by frequency / rate, the wave read at the phase, the envelope's falling
+// segments as (1 - u)^curve, tremolo and vibrato as cosines and sines of their rate.
+struct ToneLayer {
+  const char* wave;
+  float frequency;     // Hz
+  float curve;         // the envelope's
+  float vibratoRate;   // Hz, 0: none
+  float tremoloRate;   // Hz, 0: none
+};
+constexpr float kLayerSeconds = 0.5f;
+constexpr float kAttack = 0.01f, kDecay = 0.2f, kSustain = 0.5f, kRelease = 0.1f;
+constexpr float kVibratoDepth = 0.5f, kTremoloDepth = 0.4f;
+
+std::string ToneLayerRecipe(const ToneLayer& layer) {
+  return std::string(R"({"layers": [{"tone": ")") + layer.wave + R"(", "frequency": )" +
+         std::to_string(layer.frequency) + R"(, "duration": 0.5, "envelope": {"attack": 0.01, "decay": 0.2, )" +
+         R"("sustain": 0.5, "release": 0.1, "curve": )" + std::to_string(layer.curve) + R"(}, "vibrato": {"rate": )" +
+         std::to_string(layer.vibratoRate) + R"(, "depth": 0.5}, "tremolo": {"rate": )" +
+         std::to_string(layer.tremoloRate) + R"(, "depth": 0.4}}]})";
+}
+
+std::vector<float> ReferenceToneLayer(const ToneLayer& layer) {
+  const double rate = AudioClip::kSampleRate;
+  const double twoPi = 2.0 * std::acos(-1.0);
+  const auto fall = [&layer](double from, double to, double u) {
+    return to + (from - to) * std::pow(1.0 - std::clamp(u, 0.0, 1.0), static_cast<double>(layer.curve));
+  };
+  const auto held = [&fall](double t) {
+    if (t < kAttack) return t / kAttack;
+    if (t < kAttack + kDecay) return fall(1.0, kSustain, (t - kAttack) / kDecay);
+    return static_cast<double>(kSustain);
+  };
+  const auto blep = [](double phase, double step) {
+    if (phase < step) return 2.0 * (phase / step) - (phase / step) * (phase / step) - 1.0;
+    if (phase > 1.0 - step) return ((phase - 1.0) / step + 1.0) * ((phase - 1.0) / step + 1.0);
+    return 0.0;
+  };
+  const std::string wave = layer.wave;
+  std::vector<float> samples(static_cast<std::size_t>(std::ceil(kLayerSeconds * rate)));
+  double phase = 0.0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double releaseStart = static_cast<double>(kLayerSeconds) - kRelease;
+    double level = t < releaseStart ? held(t) : fall(held(releaseStart), 0.0, (t - releaseStart) / kRelease);
+    level *= 1.0 - kTremoloDepth * (0.5 - 0.5 * std::cos(twoPi * layer.tremoloRate * t));
+    const double frequency =
+        layer.frequency * std::exp2(kVibratoDepth / 12.0 * std::sin(twoPi * layer.vibratoRate * t));
+    const double step = std::min(frequency / rate, 0.5);
+    double value = 0.0;
+    if (wave == "sine") value = std::sin(twoPi * phase);
+    if (wave == "saw") value = 2.0 * phase - 1.0 - blep(phase, step);
+    if (wave == "square") value = (phase < 0.5 ? 1.0 : -1.0) + blep(phase, step) - blep(std::fmod(phase + 0.5, 1.0), step);
+    if (wave == "triangle") value = 1.0 - 4.0 * std::abs(phase - 0.5);
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    samples[i] = static_cast<float>(static_cast<float>(value) * level);
+  }
+  return samples;
+}
+
+TEST(SoundRecipe, ToneLayersFollowThePlainFormulasToTheLastBitsOfAFloat) {
+  const ToneLayer layers[] = {
+      {"sine", 440.0f, 1.0f, 0.0f, 0.0f},      {"sine", 1244.5f, 2.0f, 5.0f, 0.0f},
+      {"saw", 55.0f, 1.0f, 0.0f, 0.3f},        {"square", 261.63f, 3.0f, 0.0f, 8.0f},
+      {"triangle", 1046.5f, 4.0f, 6.0f, 0.0f}, {"saw", 180.0f, 2.5f, 4.0f, 32.0f},
+  };
+  // The sound's last 5 ms fade out and its silent tail is cut: compare before that.
+  const auto fade = static_cast<std::size_t>(std::ceil(0.005 * AudioClip::kSampleRate));
+  for (const ToneLayer& layer : layers) {
+    SCOPED_TRACE(ToneLayerRecipe(layer));
+    const AudioClip clip = SynthesizeSound(Parse(ToneLayerRecipe(layer).c_str()));
+    const std::vector<float> reference = ReferenceToneLayer(layer);
+    ASSERT_GT(clip.sampleCount(), reference.size() / 2);
+    const std::size_t compared = std::min(clip.sampleCount(), reference.size()) - fade;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < compared; ++i) {
+      worst = std::max(worst, static_cast<double>(std::abs(clip.samples()[i] - reference[i])));
+    }
+    EXPECT_LT(worst, 1e-7) << "more than the last bits of a float near full scale";
+  }
+}
+
 TEST(SoundRecipe, FiltersCutTheHighsOrTheLows) {
   const double plain = Brightness(SynthesizeSound(Parse(R"({"layers": [{"noise": "white", "duration": 0.5}]})")));
   const double low = Brightness(SynthesizeSound(Parse(

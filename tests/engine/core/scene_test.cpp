@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/prefab_library.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/scene_manager.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/support/test_world.h"
@@ -31,6 +32,29 @@ class Scenes : public ::testing::Test {
   TestWorld test;
   World& world = test.world();
 };
+
+TEST_F(Scenes, AJsonFileIsReadWholeAndABadOneNamedWithWhatIsWrong) {
+  std::string big = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) big += std::string(i > 0 ? ", " : "") + R"({"name": "Object )" + std::to_string(i) + R"("})";
+  test.assets().Write("big.json", big + "]}");
+  Result<Json> read = ReadJsonFile(test.assets().path() / "big.json");
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ((*read)["objects"].size(), 20000u);
+  EXPECT_EQ((*read)["objects"][19999]["name"], "Object 19999");
+
+  test.assets().Write("empty.json", "");
+  test.assets().Write("folder/inside.json", "{}");
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"empty.json", "empty.json: "}, Case{"folder", "folder: cannot be read"},
+                        Case{"missing.json", "missing.json: cannot be read"}}) {
+    Result<Json> bad = ReadJsonFile(test.assets().path() / c.file);
+    ASSERT_FALSE(bad.ok()) << c.file;
+    EXPECT_NE(bad.message().find(c.message), std::string::npos) << bad.message();
+  }
+}
 
 TEST_F(Scenes, ASceneFileBuildsItsTreeWithFieldsAndReferences) {
   ASSERT_TRUE(test.LoadSceneText(R"({"name": "Fixture", "objects": [
