@@ -61,8 +61,8 @@ Status KeyError(std::string_view where, const std::string& key, const std::strin
 
 }  // namespace
 
-MaterialCache::MaterialCache(std::filesystem::path assetDirectory, const TypeRegistry* serves)
-    : assetDirectory_(std::move(assetDirectory)), serves_(serves) {
+MaterialCache::MaterialCache(std::filesystem::path assetDirectory, const TypeRegistry* serves, int textureSizeLimit)
+    : assetDirectory_(std::move(assetDirectory)), serves_(serves), textureSizeLimit_(textureSizeLimit) {
   if (!serves_) return;
   Directory& directory = CacheDirectory();
   std::lock_guard lock(directory.mutex);
@@ -156,7 +156,7 @@ Result<std::shared_ptr<const Texture>> MaterialCache::LoadTexture(const Json& pa
   if (pathOrRecipe.is_object()) {
     std::string key = "recipe:" + pathOrRecipe.dump();
     if (auto found = textures_.find(key); found != textures_.end()) return found->second;
-    Result<Texture> made = GenerateTexture(pathOrRecipe, where);
+    Result<Texture> made = GenerateTexture(pathOrRecipe, where, textureSizeLimit_);
     if (!made) return made.status();
     auto texture = std::make_shared<const Texture>(std::move(*made));
     textures_.emplace(std::move(key), texture);

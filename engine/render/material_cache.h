@@ -23,6 +23,7 @@
 #include "engine/core/status.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_recipes.h"
 
 namespace nf {
 
@@ -31,8 +32,11 @@ class TypeRegistry;
 class MaterialCache {
  public:
   // Paths are relative to `assetDirectory`. With `serves`, the cache answers Of(*serves)
-  // until destroyed (one cache per world); without, it is a private one.
-  explicit MaterialCache(std::filesystem::path assetDirectory, const TypeRegistry* serves = nullptr);
+  // until destroyed (one cache per world); without, it is a private one. Recipe
+  // textures are made at most `textureSizeLimit` pixels a side: a world that draws
+  // nothing (headless) checks its recipes but skips the detail.
+  explicit MaterialCache(std::filesystem::path assetDirectory, const TypeRegistry* serves = nullptr,
+                         int textureSizeLimit = kMaxTextureSize);
   ~MaterialCache();
   MaterialCache(const MaterialCache&) = delete;
   MaterialCache& operator=(const MaterialCache&) = delete;
@@ -56,6 +60,7 @@ class MaterialCache {
  private:
   std::filesystem::path assetDirectory_;
   const TypeRegistry* serves_;
+  int textureSizeLimit_;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
   std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;  // "png:path" or "recipe:json"
 };

@@ -20,7 +20,10 @@ namespace nf {
 RenderSystem::RenderSystem(World& world) : RenderSystem(world, nullptr, nullptr) {}
 
 RenderSystem::RenderSystem(World& world, Window* window, std::unique_ptr<Renderer> renderer)
-    : window_(window), renderer_(std::move(renderer)), materials_(world.settings().assetDirectory, &world.types()) {}
+    : window_(window),
+      renderer_(std::move(renderer)),
+      // Without a renderer nothing is drawn, so recipe textures need no detail.
+      materials_(world.settings().assetDirectory, &world.types(), renderer_ ? kMaxTextureSize : kMinTextureSize) {}
 
 RenderSystem::~RenderSystem() = default;
 

@@ -74,10 +74,13 @@ float Fract(float x) { return x - std::floor(x); }
 // recipe read, so that a misspelt field is reported instead of silently ignored.
 class RecipeReader {
  public:
-  RecipeReader(const nlohmann::json& data, std::string_view where, std::string_view recipe)
-      : data_(data), where_(where), recipe_(recipe) {
+  RecipeReader(const nlohmann::json& data, std::string_view where, std::string_view recipe, int sizeLimit)
+      : data_(data), where_(where), recipe_(recipe), sizeLimit_(sizeLimit) {
     used_.insert("recipe");
   }
+
+  // The texture's "size", checked in full, then held to the reader's limit.
+  int Size(int fallback) { return std::min(Int("size", fallback, 4, 2048), sizeLimit_); }
 
   int Int(const char* key, int fallback, int lo, int hi) {
     const nlohmann::json* value = Take(key);
@@ -207,6 +210,7 @@ class RecipeReader {
   std::string recipe_;
   std::set<std::string> used_;
   std::optional<std::string> error_;
+  int sizeLimit_;
 };
 
 // ---- Pixels -----------------------------------------------------------------------------
@@ -239,7 +243,7 @@ Texture Paint(std::string name, int size, Shader shade) {
 }
 
 Result<Texture> Noise(RecipeReader& r) {
-  int size = r.Int("size", 128, 4, 2048);
+  int size = r.Size(128);
   std::uint32_t seed = r.Seed();
   Color dark = r.ColorField("color", {0.25f, 0.25f, 0.25f, 1});
   Color light = r.ColorField("color2", {0.55f, 0.55f, 0.55f, 1});
@@ -253,7 +257,7 @@ Result<Texture> Noise(RecipeReader& r) {
 }
 
 Result<Texture> Bricks(RecipeReader& r) {
-  int size = r.Int("size", 128, 4, 2048);
+  int size = r.Size(128);
   std::uint32_t seed = r.Seed();
   Color brick = r.ColorField("color", {0.42f, 0.40f, 0.38f, 1});
   Color brick2 = r.ColorField("color2", {0.30f, 0.29f, 0.28f, 1});
@@ -284,7 +288,7 @@ Result<Texture> Bricks(RecipeReader& r) {
 }
 
 Result<Texture> Planks(RecipeReader& r) {
-  int size = r.Int("size", 128, 4, 2048);
+  int size = r.Size(128);
   std::uint32_t seed = r.Seed();
   Color light = r.ColorField("color", {0.36f, 0.24f, 0.14f, 1});
   Color dark = r.ColorField("color2", {0.20f, 0.13f, 0.07f, 1});
@@ -308,7 +312,7 @@ Result<Texture> Planks(RecipeReader& r) {
 }
 
 Result<Texture> Bark(RecipeReader& r) {
-  int size = r.Int("size", 128, 4, 2048);
+  int size = r.Size(128);
   std::uint32_t seed = r.Seed();
   Color ridge = r.ColorField("color", {0.26f, 0.20f, 0.14f, 1});
   Color furrow = r.ColorField("color2", {0.08f, 0.06f, 0.05f, 1});
@@ -324,7 +328,7 @@ Result<Texture> Bark(RecipeReader& r) {
 }
 
 Result<Texture> Fog(RecipeReader& r) {
-  int size = r.Int("size", 128, 4, 2048);
+  int size = r.Size(128);
   std::uint32_t seed = r.Seed();
   Color color = r.ColorField("color", {0.7f, 0.7f, 0.75f, 1});
   int cells = r.Int("scale", 4, 1, 32);
@@ -354,7 +358,7 @@ Vector3 CubeDirection(int face, float s, float t) {
 }
 
 Result<Texture> Sky(RecipeReader& r) {
-  int size = r.Int("size", 256, 4, 2048);
+  int size = r.Size(256);
   std::uint32_t seed = r.Seed();
   Color top = r.ColorField("top", {0.01f, 0.012f, 0.03f, 1});
   Color horizon = r.ColorField("horizon", {0.07f, 0.075f, 0.11f, 1});
@@ -400,7 +404,7 @@ Result<Texture> Sky(RecipeReader& r) {
 
 }  // namespace
 
-Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where) {
+Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where, int sizeLimit) {
   static constexpr const char* kRecipes = "noise, bricks, planks, bark, fog, sky";
   if (!recipe.is_object()) {
     return Result<Texture>::Error(std::string(where) + ": a texture recipe must be a JSON object");
@@ -410,7 +414,7 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
     return Result<Texture>::Error(std::string(where) + ": field \"recipe\" is missing; expected one of " + kRecipes);
   }
   const std::string& name = field->get_ref<const std::string&>();
-  RecipeReader reader(recipe, where, name);
+  RecipeReader reader(recipe, where, name, std::max(sizeLimit, kMinTextureSize));
   if (name == "noise") return Noise(reader);
   if (name == "bricks") return Bricks(reader);
   if (name == "planks") return Planks(reader);

@@ -14,10 +14,16 @@
 
 namespace nf {
 
+inline constexpr int kMinTextureSize = 4;
+inline constexpr int kMaxTextureSize = 2048;
+
 // Builds the texture a recipe describes (fields and defaults at the end of this header).
 // `where` names the file or object for error messages; an unknown recipe, a field of
 // the wrong type or range, or a field the recipe does not have is an error naming it.
-Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where);
+// A texture larger than `sizeLimit` pixels a side is made at that size (the recipe is
+// still checked in full): a world that draws nothing needs no detail.
+Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where,
+                                int sizeLimit = kMaxTextureSize);
 
 }  // namespace nf
 

@@ -39,6 +39,15 @@ TEST_P(EveryRecipe, RejectsAFieldItDoesNotHave) {
   EXPECT_NE(t.message().find("walls.json: field \"colour\""), std::string::npos) << t.message();
 }
 
+TEST_P(EveryRecipe, AtASizeLimitIsMadeSmallButCheckedInFull) {
+  Result<Texture> small = GenerateTexture({{"recipe", GetParam()}, {"size", 64}}, "walls.json", kMinTextureSize);
+  ASSERT_TRUE(small.ok()) << small.message();
+  EXPECT_EQ(small->width(), kMinTextureSize);
+  Result<Texture> tooLarge = GenerateTexture({{"recipe", GetParam()}, {"size", 5000}}, "walls.json", kMinTextureSize);
+  ASSERT_FALSE(tooLarge.ok());
+  EXPECT_NE(tooLarge.message().find("field \"size\""), std::string::npos) << tooLarge.message();
+}
+
 INSTANTIATE_TEST_SUITE_P(Recipes, EveryRecipe, ::testing::Values("noise", "bricks", "planks", "bark", "fog", "sky"));
 
 TEST(TextureRecipe, AnUnknownRecipeIsAnErrorNamingTheRecipeField) {
