@@ -37,6 +37,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/render/material_cache.h"
+#include "engine/render/texture_recipes.h"
 #include "state/game_constants_local.h"
 
 namespace {
@@ -203,7 +204,8 @@ void CollectMaterialPaths(const nf::Json& document, const std::filesystem::path&
   }
 }
 
-// Reads the scene's materials into a cache of its own, so their textures are made again.
+// Reads the scene's materials into a cache of its own, so their textures are made again,
+// as small as a headless run makes them.
 double TimeMaterials(const nf::World& world) {
   const std::filesystem::path& assets = world.settings().assetDirectory;
   nf::Result<nf::Json> scene = nf::ReadJsonFile(assets / "scenes" / "mission.json");
@@ -211,7 +213,7 @@ double TimeMaterials(const nf::World& world) {
   std::set<std::string> paths;
   std::set<std::string> prefabs;
   CollectMaterialPaths(*scene, assets, paths, prefabs);
-  nf::MaterialCache materials(assets);
+  nf::MaterialCache materials(assets, nullptr, nf::kMinTextureSize);
   Clock::time_point start = Clock::now();
   for (const std::string& path : paths) {
     if (auto material = materials.LoadMaterial(path); !material) Fail(material.message());
