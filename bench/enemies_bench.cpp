@@ -2,8 +2,10 @@
 // floor with 40 pillars — each with its behaviour, agent, sense volume, health bar
 // (wounded, so it shows and glides) and animator. Prints, per N, the whole frame's cost
 // (World::RunFrame: fixed steps with the senses' trigger events, Update, agents,
-// animators) and the cost of the level alone. The workload is fixed (no clock in the
-// simulation), so runs compare.
+// animators) and the cost of the level alone, and how well the pack chases (its mean
+// distance to the player, how many wolves are within biting range, how many pairs stand
+// in each other), so that a cheaper crowd can be seen to chase as well. The workload is fixed (no clock
+// in the simulation), so runs compare.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -44,6 +46,9 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kMeasuredFrames = 600;
 constexpr float kCircleRadius = 18.0f;   // metres: the player's path around the centre
 constexpr float kCircleSeconds = 20.0f;  // one lap
+constexpr float kBiteRange = 3.0f;       // metres: a wolf this near the player is upon them
+constexpr float kPressed = 0.5f;         // metres: two wolves this near stand in each other
+constexpr int kCheckEvery = 10;          // measured frames between two looks at the pack
 
 // The level: a floor, pillars on two rings, the player with the camera, and `enemies`
 // wolves on a grid.
@@ -72,7 +77,35 @@ std::string LevelJson(int enemies) {
 struct Figures {
   double mean = 0;
   double p95 = 0;
+  double meanDistance = 0;  // metres from a wolf to the player, over wolves and looks
+  double upon = 0;          // wolves within kBiteRange of the player, per look
+  double pressed = 0;       // pairs of wolves within kPressed of each other, per look
 };
+
+// One look at the pack: the sum of the wolves' distances to the player, how many are
+// within biting range, and how many pairs are pressed together.
+struct PackLook {
+  double distanceSum = 0;
+  int upon = 0;
+  int pressed = 0;
+};
+
+PackLook LookAtPack(nf::World& world, nf::Vector3 player) {
+  std::vector<nf::Vector3> wolves;
+  for (nf::AIBehaviour* wolf : world.FindObjectsOfType<nf::AIBehaviour>()) {
+    wolves.push_back(wolf->transform().position());
+  }
+  PackLook look;
+  for (std::size_t i = 0; i < wolves.size(); ++i) {
+    float distance = nf::Distance(wolves[i], player);
+    look.distanceSum += distance;
+    if (distance < kBiteRange) ++look.upon;
+    for (std::size_t j = i + 1; j < wolves.size(); ++j) {
+      if (nf::Distance(wolves[i], wolves[j]) < kPressed) ++look.pressed;
+    }
+  }
+  return look;
+}
 
 Figures Run(int enemies, const std::filesystem::path& sceneFile) {
   nf::Log log;
@@ -107,15 +140,31 @@ Figures Run(int enemies, const std::filesystem::path& sceneFile) {
     wolf->currentHealth = 60;
   }
   std::vector<double> frames;
+  Figures figures;
+  int looks = 0;
   for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
     double angle = 2 * std::numbers::pi * frame * kFrame / kCircleSeconds;
     player.transform().SetPosition({kCircleRadius * static_cast<float>(std::cos(angle)), 0,
                                     kCircleRadius * static_cast<float>(std::sin(angle))});
     Clock::time_point start = Clock::now();
     world.RunFrame(kFrame);
-    if (frame >= kWarmUpFrames) frames.push_back(Milliseconds(Clock::now() - start));
+    if (frame < kWarmUpFrames) continue;
+    frames.push_back(Milliseconds(Clock::now() - start));
+    if (enemies == 0 || (frame - kWarmUpFrames) % kCheckEvery != 0) continue;
+    PackLook look = LookAtPack(world, player.transform().position());
+    figures.meanDistance += look.distanceSum / enemies;
+    figures.upon += look.upon;
+    figures.pressed += look.pressed;
+    ++looks;
   }
-  return {Mean(frames), Percentile(frames, 0.95)};
+  figures.mean = Mean(frames);
+  figures.p95 = Percentile(frames, 0.95);
+  if (looks > 0) {
+    figures.meanDistance /= looks;
+    figures.upon /= looks;
+    figures.pressed /= looks;
+  }
+  return figures;
 }
 
 }  // namespace
@@ -128,6 +177,8 @@ int main() {
     Figures f = Run(enemies, sceneFile);
     std::printf("enemies_bench: frame with %3d chasing wolves: mean %.3f ms, p95 %.3f ms (%.2f us per wolf over the level)\n",
                 enemies, f.mean, f.p95, 1000.0 * (f.mean - level.mean) / enemies);
+    std::printf("  chase: %.1f m mean distance to the player, %.1f wolves within %.0f m, %.1f pairs within %.1f m\n",
+                f.meanDistance, f.upon, kBiteRange, f.pressed, kPressed);
   }
   std::filesystem::remove(sceneFile);
 }

@@ -187,12 +187,9 @@ Status NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
     return Status::Error("navigation agent: the agent at " + Format(FromDetour(crowdAgent.npos)) + " is off the mesh");
   }
   std::uint32_t island = mesh_.IslandOf(crowdAgent.corridor.getFirstPoly());
-  // Most destinations lie on the mesh or just above it: a search the size of the agent
-  // finds them; only the others need the whole snap distance.
   float snap = settings_.destinationSnapDistance;
   Vector3 target;
-  std::uint32_t polygon = mesh_.Nearest(destination, PlacementExtents(agent->def), island, &target);
-  if (!polygon) polygon = mesh_.Nearest(destination, Vector3(snap), island, &target);
+  std::uint32_t polygon = SnapDestination(destination, PlacementExtents(agent->def), island, &target);
   if (!polygon || Distance(destination, target) > snap) {
     return Status::Error("navigation agent: nothing the agent can reach lies within " + std::to_string(snap) +
                          " m of " + Format(destination));
@@ -202,6 +199,21 @@ Status NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
   Retarget(id, polygon, target);
   ApplySpeed(id);
   return Status::Ok();
+}
+
+std::uint32_t NavCrowd::SnapDestination(Vector3 destination, Vector3 agentExtents, std::uint32_t island,
+                                        Vector3* target) {
+  if (lastSnap_ && lastSnap_->destination == destination && lastSnap_->agentExtents == agentExtents &&
+      lastSnap_->island == island) {
+    *target = lastSnap_->target;
+    return lastSnap_->polygon;
+  }
+  // Most destinations lie on the mesh or just above it: a search the size of the agent
+  // finds them; only the others need the whole snap distance.
+  std::uint32_t polygon = mesh_.Nearest(destination, agentExtents, island, target);
+  if (!polygon) polygon = mesh_.Nearest(destination, Vector3(settings_.destinationSnapDistance), island, target);
+  lastSnap_ = Snap{destination, agentExtents, island, polygon, polygon ? *target : Vector3(0)};
+  return polygon;
 }
 
 // dtCrowd's own move requests search paths through a queue that spends at most 100

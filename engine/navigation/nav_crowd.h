@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -93,10 +94,24 @@ class NavCrowd {
     void operator()(dtCrowd* crowd) const;
   };
 
+  // A destination snapped for agents of one size on one island of the mesh, and what
+  // it snapped to (polygon 0: nothing reachable near it).
+  struct Snap {
+    Vector3 destination{0};
+    Vector3 agentExtents{0};
+    std::uint32_t island = 0;
+    std::uint32_t polygon = 0;
+    Vector3 target{0};
+  };
+
   NavCrowd(NavMesh mesh, const NavCrowdSettings& settings);
   Agent* Expect(NavAgentId id);
   const Agent* Expect(NavAgentId id) const;
   dtCrowdAgent& CrowdAgent(NavAgentId id) const;
+  // The polygon (0 when none) and point nearest `destination` that agents searching
+  // within `agentExtents` on `island` can reach. The last answer is kept: a crowd sent
+  // after one target snaps it once per move of the target, not once per agent.
+  std::uint32_t SnapDestination(Vector3 destination, Vector3 agentExtents, std::uint32_t island, Vector3* target);
   void Retarget(NavAgentId id, std::uint32_t polygon, Vector3 target);
   void ApplySpeed(NavAgentId id);
   float CornerDistance(NavAgentId id) const;
@@ -106,6 +121,7 @@ class NavCrowd {
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<Agent> agents_;  // indexed like the dtCrowd's agents
   std::uint32_t updates_ = 0;  // Update calls that moved time on
+  std::optional<Snap> lastSnap_;  // the last destination snapped
 };
 
 }  // namespace nf

@@ -34,8 +34,10 @@ class NavMeshAgent final : public Behaviour, public TransformMover {
   float height = 2.0f;      // metres, > 0
   float baseOffset = 0.0f;  // metres: its object's origin stands this far above the agent's feet
   // How carefully it steers around other agents; scene data gives 0–4 (none, low,
-  // medium, good, high). Lower is cheaper for big crowds.
-  NavAvoidance avoidance = NavAvoidance::Medium;
+  // medium, good, high). Enemies come in packs of dozens to hundreds, where sampling
+  // velocities is most of the crowd's cost; at low quality a pack of 300 wolves chases
+  // and keeps apart about as well as at medium for half of it (bench/enemies_bench).
+  NavAvoidance avoidance = NavAvoidance::Low;
 
   void OnEnable() override;
   void OnDisable() override;

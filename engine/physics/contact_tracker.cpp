@@ -26,8 +26,10 @@ ContactEvent MakeEvent(const TouchingPair& pair, ContactPhase phase) {
 }  // namespace
 
 void ContactTracker::Update(std::vector<TouchingPair>& touching, std::vector<ContactEvent>& events) {
-  std::stable_sort(touching.begin(), touching.end(),
-                   [](const TouchingPair& x, const TouchingPair& y) { return Key(x) < Key(y); });
+  // std::sort rather than a stable sort, which would take a buffer from the heap at
+  // every step.
+  std::sort(touching.begin(), touching.end(),
+            [](const TouchingPair& x, const TouchingPair& y) { return Key(x) < Key(y); });
   touching.erase(std::unique(touching.begin(), touching.end(),
                              [](const TouchingPair& x, const TouchingPair& y) { return Key(x) == Key(y); }),
                  touching.end());

@@ -33,6 +33,10 @@ constexpr float kMaxRayDistance = 1.0e5f;
 // Bullet shapes get at least this size per dimension, so a zero scale stays a shape.
 constexpr float kMinDimension = 1.0e-4f;
 
+// A trigger volume's leaf in its tree is its bounds grown by this much: a volume that
+// moves less than that since its leaf was placed leaves the tree as it is.
+constexpr float kTriggerLeafMargin = 0.2f;
+
 btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -117,9 +121,15 @@ struct ColliderSlot {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
+  // A trigger volume's leaf in the trigger tree of `treeLayer` while it is in the
+  // simulation; null for everything in Bullet's world.
+  btDbvtNode* triggerLeaf = nullptr;
+  int treeLayer = 0;
 
   bool InWorld() const { return alive && enabled; }
   bool Moves() const { return moving || hasBody; }
+  // A trigger volume: a convex trigger that carries no body, kept in a trigger tree.
+  bool IsTriggerVolume() const { return isTrigger && shape != ColliderShape::Mesh && !hasBody; }
   // The Bullet rigid body, while the object is one (during a rebuild `hasBody` may
   // already say otherwise).
   btRigidBody* Body() const { return btRigidBody::upcast(object.get()); }
@@ -129,6 +139,9 @@ struct ColliderSlot {
 
 struct PhysicsWorld::Impl {
   class RayQuery;
+  // What the leaves of a tree hold: Bullet's broadphase proxies, or (in the trigger
+  // trees) slot indices.
+  enum class Leaves { Proxies, Slots };
 
   // Bullet's pair filter, which sees the broadphase groups: a pair forms only when
   // both groups and the layer matrix allow it, so layers that do not pair cost nothing
@@ -156,18 +169,70 @@ struct PhysicsWorld::Impl {
     dispatcher.setNearCallback(&Impl::NearCallback);
   }
 
+  // Hands each leaf of a trigger tree that a box query meets to `visit`, by its slot.
+  template <class Visit>
+  struct LeavesInBox final : btDbvt::ICollide {
+    explicit LeavesInBox(Visit visit) : visit(visit) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override { visit(static_cast<std::uint32_t>(leaf->dataAsInt)); }
+    Visit visit;
+  };
+
+  // Hands each pair of overlapping leaves of two trigger trees to `visit`, by their slots.
+  template <class Visit>
+  struct OverlappingLeaves final : btDbvt::ICollide {
+    explicit OverlappingLeaves(Visit visit) : visit(visit) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf0, const btDbvtNode* leaf1) override {
+      visit(static_cast<std::uint32_t>(leaf0->dataAsInt), static_cast<std::uint32_t>(leaf1->dataAsInt));
+    }
+    Visit visit;
+  };
+
+  // Hands each broadphase proxy that a box query meets to `visit`, with its slot.
+  template <class Visit>
+  struct ProxiesInBox final : btBroadphaseAabbCallback {
+    explicit ProxiesInBox(Visit visit) : visit(visit) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      visit(static_cast<std::uint32_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()));
+      return true;
+    }
+    Visit visit;
+  };
+
+  // Whether a convex collider touches a triangle mesh, by the points Bullet's own
+  // convex-against-mesh test finds.
+  struct MeshTouch final : btCollisionWorld::ContactResultCallback {
+    MeshTouch() { m_closestDistanceThreshold = kTouchTolerance; }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (point.getDistance() <= kTouchTolerance) touching = true;
+      return 0;
+    }
+    bool touching = false;
+  };
+
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   PairFilter pairFilter{*this};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Trigger volumes, one tree per layer, outside Bullet's world. There, every volume
+  // would be tested against everything whose bounds it overlaps (an enemy's sense
+  // volume against every other enemy's volume and body, and the level) before the layer
+  // matrix threw most pairs away; Bullet's world could not even tell a volume that its
+  // owner moves from a static one. Here a tree meets only what its layer pairs with: the
+  // awake colliders of Bullet's world on those layers, its moving volumes the rest of
+  // them, and the trees of the layers it pairs with. Leaves hold their slot index.
+  std::array<btDbvt, kLayerCount> triggerTrees;
 
   std::vector<ColliderSlot> slots;
   std::vector<std::uint32_t> freeSlots;
   ContactTracker tracker;
   std::vector<TouchingPair> touching;  // scratch for Step, keeps its capacity
-  // Trigger pairs that overlap at this step, found while Bullet dispatches its pairs.
+  // Trigger pairs that overlap at this step: the trigger volumes' pairs, found before
+  // Bullet steps, and the other triggers', found while it dispatches its pairs.
   std::vector<TouchingPair> overlappingTriggers;
   // Row per layer: the layers it pairs with. Symmetric; every pair by default.
   std::array<LayerMask, kLayerCount> layerMatrix{};
@@ -189,7 +254,7 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     // Bullet's world walks its registered objects when destroyed: unregister first.
     for (ColliderSlot& slot : slots) {
-      if (slot.InWorld()) world.removeCollisionObject(slot.object.get());
+      if (slot.InWorld() && !slot.triggerLeaf) world.removeCollisionObject(slot.object.get());
     }
   }
 
@@ -232,9 +297,10 @@ struct PhysicsWorld::Impl {
   // Puts the colliders on `layers` through the pair filter again: their pairs that
   // the matrix no longer allows go, and those it now allows form at the next step.
   // Pairs that stay allowed are found again by that step, so they do not exit.
+  // Trigger volumes need nothing: their pairs follow the matrix at every step.
   void Refilter(LayerMask layers) {
     for (ColliderSlot& slot : slots) {
-      if (!slot.InWorld() || (layers & LayerBit(slot.layer)) == 0) continue;
+      if (!slot.InWorld() || slot.triggerLeaf || (layers & LayerBit(slot.layer)) == 0) continue;
       RemoveFromWorld(slot);
       AddToWorld(slot);
     }
@@ -388,7 +454,28 @@ struct PhysicsWorld::Impl {
     slot.object->setUserIndex(static_cast<int>(IndexOf(slot)));
   }
 
+  // The collider's bounds at its pose, grown by `margin` on every side.
+  static btDbvtVolume Bounds(const ColliderSlot& slot, float margin) {
+    btVector3 min;
+    btVector3 max;
+    slot.object->getCollisionShape()->getAabb(slot.object->getWorldTransform(), min, max);
+    return btDbvtVolume::FromMM(min - btVector3(margin, margin, margin), max + btVector3(margin, margin, margin));
+  }
+
+  // A trigger volume's leaf follows its pose once the volume has left the leaf.
+  void MoveTriggerLeaf(ColliderSlot& slot) {
+    btDbvtVolume bounds = Bounds(slot, 0);
+    triggerTrees[static_cast<std::size_t>(slot.treeLayer)].update(slot.triggerLeaf, bounds, kTriggerLeafMargin);
+  }
+
   void AddToWorld(ColliderSlot& slot) {
+    if (slot.IsTriggerVolume()) {
+      slot.treeLayer = slot.layer;
+      slot.triggerLeaf =
+          triggerTrees[static_cast<std::size_t>(slot.layer)].insert(Bounds(slot, kTriggerLeafMargin), nullptr);
+      slot.triggerLeaf->dataAsInt = static_cast<int>(IndexOf(slot));
+      return;
+    }
     if (!slot.Moves()) treesStale = true;
     int group = slot.Moves() ? kMovingGroup : kStaticGroup;
     int mask = slot.Moves() ? (kStaticGroup | kMovingGroup) : kMovingGroup;
@@ -401,6 +488,11 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveFromWorld(ColliderSlot& slot) {
+    if (slot.triggerLeaf) {
+      triggerTrees[static_cast<std::size_t>(slot.treeLayer)].remove(slot.triggerLeaf);
+      slot.triggerLeaf = nullptr;
+      return;
+    }
     if (!slot.Moves()) treesStale = true;
     world.removeCollisionObject(slot.object.get());
   }
@@ -475,6 +567,92 @@ struct PhysicsWorld::Impl {
     return result;
   }
 
+  // The layers whose trigger trees hold volumes.
+  LayerMask TriggerTreeLayers() const {
+    LayerMask layers = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      if (triggerTrees[static_cast<std::size_t>(layer)].m_root) layers |= LayerBit(layer);
+    }
+    return layers;
+  }
+
+  // A trigger volume (`volume`) and another collider whose bounds met: a touching pair
+  // when their shapes touch.
+  void TestTriggerPair(std::uint32_t volume, std::uint32_t other) {
+    const ColliderSlot& a = slots[volume];
+    const ColliderSlot& b = slots[other];
+    bool touching = false;
+    if (b.shape == ColliderShape::Mesh) {
+      MeshTouch touch;
+      world.contactPairTest(a.object.get(), b.object.get(), touch);
+      touching = touch.touching;
+    } else {
+      touching = ConvexOverlap(*a.object, *b.object);
+    }
+    if (!touching) return;
+    std::uint32_t index0 = std::min(volume, other);
+    std::uint32_t index1 = std::max(volume, other);
+    TouchingPair overlap;
+    overlap.a = IdOf(slots[index0], index0);
+    overlap.b = IdOf(slots[index1], index1);
+    overlap.userA = slots[index0].userValue;
+    overlap.userB = slots[index1].userValue;
+    overlap.kind = ContactKind::Trigger;
+    overlappingTriggers.push_back(overlap);
+  }
+
+  // The touching pairs of the trigger volumes, at the poses Bullet's own pairs are
+  // found at (the step's start). As in Bullet's world, a pair needs a side that moves
+  // and a side that is awake; the only colliders that move and sleep are dynamic
+  // bodies at rest, and a volume is awake exactly when it moves.
+  void FindTriggerVolumePairs() {
+    LayerMask trees = TriggerTreeLayers();
+    if (trees == 0) return;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      if (trees & LayerBit(layer)) triggerTrees[static_cast<std::size_t>(layer)].optimizeIncremental(1);
+    }
+    for (std::uint32_t index = 0; index < slots.size(); ++index) {
+      const ColliderSlot& slot = slots[index];
+      if (!slot.InWorld()) continue;
+      if (slot.triggerLeaf) {
+        if (!slot.moving) continue;
+        // A moving volume against what sleeps in Bullet's world on the layers it pairs
+        // with (what is awake there finds the volume itself, below).
+        btDbvtVolume bounds = Bounds(slot, kTouchTolerance);
+        ProxiesInBox sleeping([&](std::uint32_t other) {
+          const ColliderSlot& candidate = slots[other];
+          if (candidate.object->isActive() || !LayersCollide(slot.layer, candidate.layer)) return;
+          TestTriggerPair(index, other);
+        });
+        broadphase.aabbTest(bounds.Mins(), bounds.Maxs(), sleeping);
+        continue;
+      }
+      LayerMask paired = layerMatrix[static_cast<std::size_t>(slot.layer)] & trees;
+      if (paired == 0 || !slot.Moves() || !slot.object->isActive()) continue;
+      // An awake collider of Bullet's world against the volumes its layer pairs with.
+      btDbvtVolume bounds = Bounds(slot, kTouchTolerance);
+      LeavesInBox volumes([&](std::uint32_t volume) { TestTriggerPair(volume, index); });
+      for (int layer = 0; layer < kLayerCount; ++layer) {
+        if (paired & LayerBit(layer)) {
+          const btDbvt& tree = triggerTrees[static_cast<std::size_t>(layer)];
+          tree.collideTV(tree.m_root, bounds, volumes);
+        }
+      }
+    }
+    // Volumes against volumes, tree against tree for each pair of layers that pair.
+    OverlappingLeaves pairs([&](std::uint32_t volume0, std::uint32_t volume1) {
+      if (slots[volume0].moving || slots[volume1].moving) TestTriggerPair(volume0, volume1);
+    });
+    for (int layer0 = 0; layer0 < kLayerCount; ++layer0) {
+      if ((trees & LayerBit(layer0)) == 0) continue;
+      for (int layer1 = layer0; layer1 < kLayerCount; ++layer1) {
+        if ((trees & LayerBit(layer1)) == 0 || !LayersCollide(layer0, layer1)) continue;
+        btDbvt& tree = triggerTrees[static_cast<std::size_t>(layer0)];
+        tree.collideTTpersistentStack(tree.m_root, triggerTrees[static_cast<std::size_t>(layer1)].m_root, pairs);
+      }
+    }
+  }
+
   // Bullet keeps a pair's contact points from step to step for the solver. A pair
   // without contact response (a trigger, or a moving collider against a static) is
   // never pushed apart, and a point kept from an earlier step can outlive the overlap
@@ -540,7 +718,7 @@ class PhysicsWorld::Impl::RayQuery {
     }
   }
 
-  void Walk(const btDbvt& tree, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+  void Walk(const btDbvt& tree, Leaves leaves, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
     stack.clear();
     if (!tree.m_root) return;
     if (float enter = Enter(tree.m_root->volume); enter <= cutoff_) stack.emplace_back(tree.m_root, enter);
@@ -549,7 +727,8 @@ class PhysicsWorld::Impl::RayQuery {
       stack.pop_back();
       if (enter > cutoff_) continue;  // a nearer hit was found meanwhile
       if (node->isleaf()) {
-        Visit(*static_cast<const btBroadphaseProxy*>(node->data));
+        Visit(leaves == Leaves::Slots ? impl_.slots[static_cast<std::size_t>(node->dataAsInt)]
+                                      : impl_.SlotOf(*static_cast<const btBroadphaseProxy*>(node->data)));
         continue;
       }
       float near = Enter(node->childs[0]->volume);
@@ -582,9 +761,7 @@ class PhysicsWorld::Impl::RayQuery {
     return enter <= exit ? enter : std::numeric_limits<float>::infinity();
   }
 
-  void Visit(const btBroadphaseProxy& proxy) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    const ColliderSlot& slot = impl_.slots[static_cast<std::size_t>(object->getUserIndex())];
+  void Visit(const ColliderSlot& slot) {
     if ((mask_ & LayerBit(slot.layer)) == 0) return;
     if (slot.isTrigger && triggers_ == QueryTriggers::Ignore) return;
     if (std::optional<RaycastHit> hit = impl_.RayTest(slot, origin_, direction_, cutoff_)) Insert(*hit);
@@ -697,8 +874,12 @@ void PhysicsWorld::SetPose(ColliderId id, const PhysicsPose& pose) {
     body->setInterpolationWorldTransform(transform);
     body->activate(true);
   }
-  if (slot->InWorld()) impl_->world.updateSingleAabb(slot->object.get());
-  if (!slot->Moves()) impl_->treesStale = true;
+  if (slot->triggerLeaf) {
+    impl_->MoveTriggerLeaf(*slot);
+  } else if (slot->InWorld()) {
+    impl_->world.updateSingleAabb(slot->object.get());
+  }
+  if (!slot->Moves() && !slot->IsTriggerVolume()) impl_->treesStale = true;
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
@@ -725,7 +906,8 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   if (!slot || layer < 0 || layer >= kLayerCount || slot->layer == layer) return;
   bool samePairs = impl_->layerMatrix[slot->layer] == impl_->layerMatrix[layer];
   slot->layer = layer;
-  if (!samePairs && slot->InWorld()) {
+  // A trigger volume moves to the tree of its new layer.
+  if ((!samePairs || slot->triggerLeaf) && slot->InWorld()) {
     impl_->RemoveFromWorld(*slot);
     impl_->AddToWorld(*slot);
   }
@@ -888,8 +1070,15 @@ std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float ma
   // put. The level's statics are walked first: the nearest wall they give a ray
   // prunes its walk through the moving tree, where agents off its layer would
   // otherwise be visited all along its length.
-  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET], impl_->rayStack);
-  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], impl_->rayStack);
+  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET], Impl::Leaves::Proxies, impl_->rayStack);
+  query.Walk(impl_->broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], Impl::Leaves::Proxies, impl_->rayStack);
+  if (triggers == QueryTriggers::Collide) {
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      if (mask & LayerBit(layer)) {
+        query.Walk(impl_->triggerTrees[static_cast<std::size_t>(layer)], Impl::Leaves::Slots, impl_->rayStack);
+      }
+    }
+  }
   return query.count();
 }
 
@@ -898,6 +1087,7 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   impl_->RebalanceIfStale();
   impl_->ForgetUnresolvedContacts();
+  impl_->FindTriggerVolumePairs();
   // maxSubSteps 0: exactly one Bullet step of dt, no interpolation.
   impl_->world.stepSimulation(dt, 0);
   impl_->CollectTouching();

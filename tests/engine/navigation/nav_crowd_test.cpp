@@ -115,6 +115,20 @@ TEST_F(Crowd, AnOffMeshDestinationSnapsToTheNearestReachablePoint) {
   EXPECT_NE(tooFar.message().find("(0, 0, 40)"), std::string::npos) << tooFar.message();
 }
 
+TEST_F(Crowd, AgentsSentToOnePointEachSnapItWithinThePartOfTheMeshTheyStandOn) {
+  // The crate top is a part of the mesh of its own: an agent put there reaches its own
+  // nearest point, the others theirs on the floor, whichever asked first.
+  NavAgentId onFloor = Add(kStart);
+  NavAgentId onCrate = Add({6, 1.5f, 6});
+  NavAgentId alsoOnFloor = Add({-4, 0, -6});
+  const Vector3 point{5, 1.5f, 6};
+  for (NavAgentId agent : {onFloor, onCrate, alsoOnFloor}) ASSERT_TRUE(crowd_->SetDestination(agent, point).ok());
+  EXPECT_NEAR(Distance(crowd_->Destination(onCrate), point), 0, 0.2f);
+  for (NavAgentId agent : {onFloor, alsoOnFloor}) {
+    EXPECT_NEAR(Distance(crowd_->Destination(agent), {4.1f, 0, 6}), 0, 0.2f);
+  }
+}
+
 TEST_F(Crowd, AnAgentThatCannotBePlacedIsRefused) {
   NavAgentDef offMesh;
   offMesh.position = {0, 0, 30};
