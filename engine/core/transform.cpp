@@ -32,8 +32,23 @@ void Transform::SetRotation(Quaternion worldRotation) {
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
+WorldPose Transform::worldPose() const {
+  WorldPose pose{localPosition, localRotation, localScale};
+  for (const Transform* t = parent_; t; t = t->parent_) {
+    pose.position = t->localPosition + t->localRotation * (t->localScale * pose.position);
+    pose.rotation = t->localRotation * pose.rotation;
+    pose.lossyScale = t->localScale * pose.lossyScale;
+  }
+  return pose;
+}
+
+// Scale, then rotation, then translation of each transform up the chain: the same as
+// the matrices' product, without building them.
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  return Vector3(localToWorldMatrix() * Vector4(localPoint, 1));
+  for (const Transform* t = this; t; t = t->parent_) {
+    localPoint = t->localPosition + t->localRotation * (t->localScale * localPoint);
+  }
+  return localPoint;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {

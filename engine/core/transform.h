@@ -15,6 +15,13 @@ class GameObject;
 
 enum class Space { Self, World };
 
+// A transform's place in the world, found in one walk up its parents.
+struct WorldPose {
+  Vector3 position{0};
+  Quaternion rotation = IdentityRotation();
+  Vector3 lossyScale{1};
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -37,6 +44,9 @@ class Transform {
   void SetLocalEulerAngles(Vector3 degrees) { localRotation = Euler(degrees); }
   // The product of the scales down the chain (exact without rotated non-uniform scale).
   Vector3 lossyScale() const;
+  // position(), rotation() and lossyScale() at once, for code that needs all three
+  // every step (physics follows every collider's transform).
+  WorldPose worldPose() const;
 
   Vector3 forward() const { return rotation() * axis::kForward; }
   Vector3 right() const { return rotation() * axis::kRight; }

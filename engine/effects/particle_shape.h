@@ -20,7 +20,10 @@ struct FieldCodec<ParticleShape> {
     } else if (j == "sphere") {
       value = ParticleShape::Sphere;
     } else {
-      return Status::Error("expected \"cone\" or \"sphere\", got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
+      // Built with append: GCC 12 reports a false -Wrestrict for the nested "+" form.
+      std::string message = "expected \"cone\" or \"sphere\", got ";
+      message.append(j.is_string() ? j.dump() : JsonKind(j));
+      return Status::Error(message);
     }
     return Status::Ok();
   }

@@ -103,8 +103,8 @@ Collider* PhysicsSystem::Resolve(ColliderId id) const {
 }
 
 PhysicsPose PhysicsSystem::PoseOf(const Collider& collider) const {
-  const Transform& transform = collider.transform();
-  return PhysicsPose{transform.position(), transform.rotation(), transform.lossyScale()};
+  const WorldPose pose = collider.transform().worldPose();
+  return PhysicsPose{pose.position, pose.rotation, pose.lossyScale};
 }
 
 // ---- rigid bodies ----
