@@ -87,14 +87,16 @@ MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
 int main() {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("nightfort-mission-bench-" + std::to_string(getpid()));
-  std::printf("mission  outcome   frames  simulated s  load ms  wall ms  sim/real  frame mean us  frame p99 us\n");
+  // sim/real counts the whole mission, its load included; "play" leaves the load out.
+  std::printf("mission  outcome   frames  simulated s  load ms  wall ms  sim/real  play  frame mean us  frame p99 us\n");
   std::vector<MissionFigures> all;
   for (int mission = 1; mission <= kMissions; ++mission) {
     MissionFigures f = PlayMission(mission, scratch);
     const double simulated = f.frames * kFrame;
-    std::printf("%7d  %-8s  %6d  %11.1f  %7.1f  %7.1f  %8.0f  %13.1f  %12.1f\n", f.mission, f.outcome.c_str(), f.frames,
-                simulated, f.loadMs, f.wallMs, f.wallMs > 0 ? simulated * 1000.0 / f.wallMs : 0.0, f.meanFrameUs,
-                f.p99FrameUs);
+    const double playMs = f.wallMs - f.loadMs;
+    std::printf("%7d  %-8s  %6d  %11.1f  %7.1f  %7.1f  %8.0f  %4.0f  %13.1f  %12.1f\n", f.mission, f.outcome.c_str(),
+                f.frames, simulated, f.loadMs, f.wallMs, f.wallMs > 0 ? simulated * 1000.0 / f.wallMs : 0.0,
+                playMs > 0 ? simulated * 1000.0 / playMs : 0.0, f.meanFrameUs, f.p99FrameUs);
     all.push_back(f);
   }
   std::filesystem::remove_all(scratch);
