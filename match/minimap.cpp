@@ -10,7 +10,9 @@
 namespace nf {
 namespace {
 
-constexpr double kRefreshSeconds = 0.25;  // how often the tagged objects are searched for again
+// How often the tagged objects are searched for again: a search walks every object of
+// the scene, and a new enemy is rare (one that dies leaves at once, by its tag).
+constexpr double kRefreshSeconds = 1.0;
 
 RectTransform& AddImageChild(World& world, Transform& parent, const std::string& name, Vector2 size, Color color) {
   GameObject& object = world.CreateGameObject(name, &parent);

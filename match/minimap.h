@@ -35,7 +35,7 @@ class Minimap final : public Behaviour {
  private:
   RectTransform& Blip(size_t index);
 
-  std::vector<Ref<GameObject>> tagged_;  // refreshed every kRefreshSeconds
+  std::vector<Ref<GameObject>> tagged_;  // searched for again every second
   double nextRefresh_ = 0;               // unscaled seconds
   std::vector<Ref<RectTransform>> blips_;
   Ref<RectTransform> marker_;

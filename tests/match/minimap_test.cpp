@@ -62,7 +62,7 @@ TEST(MinimapBlips, FollowTheTaggedObjectsInRangeAndLeaveWithTheTag) {
   test.Step();
   EXPECT_EQ(activeBlips(), 0) << "an object that loses its tag leaves at once";
   test.world().FindByPath("/Far")->transform().localPosition = {0, 0, 10};
-  test.StepSeconds(0.3);
+  test.StepSeconds(1.1);
   EXPECT_EQ(activeBlips(), 1);
 }
 
