@@ -1177,7 +1177,8 @@ def canvas():
         obj("indicatorRotate", components=[
             {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 5.5],
              "anchoredPosition": [0, 0], "sizeDelta": [56, 34]},
-            {"type": "Image", "color": [0.85, 0.05, 0.05, 0], "raycastTarget": False}]),
+            {"type": "Image", "color": [0.85, 0.05, 0.05, 0], "raycastTarget": False,
+             "texture": {"recipe": "arrow"}}]),
         obj("mapAssets", components=[rect((1, 0), (-24, 80), (200, 200), pivot=(1, 0)),
                                      {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),

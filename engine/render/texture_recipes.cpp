@@ -357,6 +357,27 @@ Vector3 CubeDirection(int face, float s, float t) {
   }
 }
 
+Result<Texture> Arrow(RecipeReader& r) {
+  int size = r.Size(64);
+  Color color = r.ColorField("color", {1, 1, 1, 1});
+  if (Status s = r.Finish(); !s) return s;
+  const float edge = 1.5f / static_cast<float>(size);  // a pixel and a half of soft edge
+  Texture t = Paint("arrow", size, [&](float u, float fromTop) {
+    // A solid triangle from a base across the bottom to its tip at the top centre.
+    const float v = 1 - fromTop;
+    constexpr float kBase = 0.1f;
+    constexpr float kTip = 0.95f;
+    constexpr float kHalfBase = 0.42f;
+    const float halfWidth = kHalfBase * (kTip - v) / (kTip - kBase);
+    const float inside = std::min({halfWidth - std::abs(u - 0.5f), v - kBase, kTip - v});
+    const float coverage = std::clamp(inside / edge + 0.5f, 0.0f, 1.0f);
+    return Color(color.r, color.g, color.b, color.a * coverage);
+  });
+  t.SetWrap(TextureWrap::Clamp);
+  t.SetFilter(TextureFilter::Bilinear);
+  return t;
+}
+
 Result<Texture> Sky(RecipeReader& r) {
   int size = r.Size(256);
   std::uint32_t seed = r.Seed();
@@ -405,7 +426,7 @@ Result<Texture> Sky(RecipeReader& r) {
 }  // namespace
 
 Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where, int sizeLimit) {
-  static constexpr const char* kRecipes = "noise, bricks, planks, bark, fog, sky";
+  static constexpr const char* kRecipes = "noise, bricks, planks, bark, fog, arrow, sky";
   if (!recipe.is_object()) {
     return Result<Texture>::Error(std::string(where) + ": a texture recipe must be a JSON object");
   }
@@ -420,6 +441,7 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
   if (name == "planks") return Planks(reader);
   if (name == "bark") return Bark(reader);
   if (name == "fog") return Fog(reader);
+  if (name == "arrow") return Arrow(reader);
   if (name == "sky") return Sky(reader);
   return Result<Texture>::Error(std::string(where) + ": field \"recipe\" is \"" + name +
                                 "\"; expected one of " + kRecipes);

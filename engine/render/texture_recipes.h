@@ -1,6 +1,6 @@
 // Textures generated from small recipes in data, so levels read as stone, wood, earth and
 // foliage without shipped art: {"recipe": "noise" | "bricks" | "planks" | "bark" | "fog" |
-// "sky", "size": ..., "seed": ..., colours, ...}. The same recipe and seed give the same
+// "arrow" | "sky", "size": ..., "seed": ..., colours, ...}. The same recipe and seed give the same
 // pixels in every run (integer hashing, no global random state). Scene and material
 // loading call this; it needs no GL.
 #pragma once
@@ -29,7 +29,7 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
 
 // Recipes and their fields. Colours are [r, g, b] or [r, g, b, a] with values 0–1, or
 // "#rrggbb" / "#rrggbbaa". Every recipe takes "size" (pixels per side, 4–2048, default
-// 128; 256 for "sky") and "seed" (any integer, default 1).
+// 128; 256 for "sky", 64 for "arrow") and, but "arrow", "seed" (any integer, default 1).
 //
 //   noise   tileable fractal value noise between "color" (dark) and "color2" (light);
 //           "scale" noise cells across (1–64, 8), "octaves" (1–8, 4). Earth, stone,
@@ -42,6 +42,9 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
 //   bark    vertical ridges: "color" (ridge), "color2" (furrow), "ridges" (1–64, 10).
 //   fog     a soft round puff fading to transparent at its edge, for fog particles:
 //           "color", "scale" noise cells (1–32, 4). Clamped, not tiled.
+//   arrow   a solid triangle pointing up (to the top of the image) on transparency, for
+//           direction markers: "color" (white, so an Image's colour tints it). Clamped,
+//           not tiled.
 //   sky     a cube map of a gradient sky: "top", "horizon", "bottom", "stars" fraction
 //           of sky pixels that hold a star (0–0.05, 0.002), "starColor", and an optional
 //           moon: "moon" direction [x, y, z] towards it, "moonColor", "moonSize" degrees

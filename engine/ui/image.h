@@ -2,8 +2,7 @@
 // (a bar) or radially (a dial). The fill is kept within 0–1 whatever is written.
 #pragma once
 
-#include <string>
-
+#include "engine/render/texture_ref.h"
 #include "engine/ui/graphic.h"
 
 namespace nf {
@@ -12,8 +11,8 @@ enum class ImageFill { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
  public:
-  // A texture asset under assets/ (a PNG file or a texture recipe); empty: plain colour.
-  std::string texture;
+  // A PNG under assets/ or a texture recipe, tinted by the colour; none: plain colour.
+  TextureRef texture;
   ImageFill fillMethod = ImageFill::None;
   int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Radial360: 0 bottom, 1 left, 2 top, 3 right
   bool fillClockwise = true;

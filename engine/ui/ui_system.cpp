@@ -253,6 +253,7 @@ void UISystem::DrawTree(const GameObject& object, const UiPlacement& placement, 
       UiQuad quad;
       quad.rect = placement.rect;
       quad.color = image->color;
+      quad.texture = image->texture.texture;
       if (auto* button = object.GetComponent<Button>()) {
         quad.color *= !button->interactable ? button->disabledColor : button->isPressed() ? button->pressedColor : button->normalColor;
       }

@@ -50,6 +50,20 @@ TEST_P(EveryRecipe, AtASizeLimitIsMadeSmallButCheckedInFull) {
 
 INSTANTIATE_TEST_SUITE_P(Recipes, EveryRecipe, ::testing::Values("noise", "bricks", "planks", "bark", "fog", "sky"));
 
+TEST(TextureRecipe, AnArrowPointsUpOnTransparency) {
+  Texture arrow = Generate({{"recipe", "arrow"}, {"size", 32}, {"color", {1, 0, 0}}});
+  ASSERT_EQ(arrow.width(), 32);
+  auto alpha = [&](int x, int y) { return arrow.Pixel(x, y)[3]; };  // y from the top
+  EXPECT_EQ(alpha(16, 26), 255) << "its base, across the bottom";
+  EXPECT_EQ(alpha(4, 26), 255);
+  EXPECT_EQ(alpha(16, 4), 255) << "near its tip, at the top centre";
+  EXPECT_EQ(alpha(4, 4), 0) << "beside the tip";
+  EXPECT_EQ(alpha(16, 31), 0) << "below the base";
+  EXPECT_EQ(arrow.Pixel(16, 16)[0], 255);
+  EXPECT_EQ(arrow.Pixel(16, 16)[1], 0) << "tinted by its colour";
+  EXPECT_FALSE(GenerateTexture({{"recipe", "arrow"}, {"seed", 3}}, "hud.json").ok()) << "an arrow has no seed";
+}
+
 TEST(TextureRecipe, AnUnknownRecipeIsAnErrorNamingTheRecipeField) {
   Result<Texture> t = GenerateTexture({{"recipe", "marble"}, {"size", 64}}, "level3.json");
   ASSERT_FALSE(t.ok());
