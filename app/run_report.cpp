@@ -21,9 +21,8 @@ Json BuildRunReport(World& world) {
   report["frames"] = world.time().frameCount;
   report["timeScale"] = world.time().timeScale;
   report["level"] = GameConstantsLocal::LevelNo;
-  if (std::optional<MissionOutcome> outcome = CurrentMissionOutcome(world)) {
-    const GamePlay* game = world.FindObjectOfType<GamePlay>();
-    report["outcome"] = std::string(MissionOutcomeName(*outcome));
+  if (const GamePlay* game = world.FindObjectOfType<GamePlay>()) {
+    report["outcome"] = std::string(MissionOutcomeName(OutcomeOf(*game)));
     report["kills"] = GameConstantsLocal::enemiesKilledCount;
     report["killTarget"] = GameConstantsLocal::enemiesToBeKilled;
     report["timeLeft"] = std::max(game->timeCount, 0.0f);

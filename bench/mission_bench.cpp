@@ -13,7 +13,9 @@
 
 #include "app/game_session.h"
 #include "bench/frame_stats.h"
+#include "bench/mission_run_options.h"
 #include "engine/core/world.h"
+#include "match/game_play.h"
 #include "match/mission_outcome.h"
 
 namespace {
@@ -21,8 +23,7 @@ namespace {
 using namespace nf::bench;
 
 constexpr int kMissions = 10;
-constexpr int kMissionScene = 4;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kMissionFrame;
 constexpr int kFrameLimit = 60 * 60 * 10;  // ten simulated minutes, beyond every countdown
 
 struct MissionFigures {
@@ -38,17 +39,10 @@ struct MissionFigures {
 MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
-  nf::Options options;
-  options.headless = true;
-  options.scene = kMissionScene;
-  options.level = mission;
+  nf::Options options = MissionRunOptions(mission, scratch);
   options.autoplay = nf::BotMode::Fight;
   options.quitOnOutcome = true;
   options.frames = kFrameLimit;
-  options.fixedFrameSeconds = kFrame;
-  options.profile = scratch / "profile.sqlite3";
-  options.analytics = scratch / "analytics.jsonl";
-  options.logFile = scratch / "run.log";
 
   MissionFigures figures;
   figures.mission = mission;
@@ -72,8 +66,8 @@ MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
   }
   figures.wallMs = Milliseconds(Clock::now() - playStart) + figures.loadMs;
   figures.frames = static_cast<int>(frameUs.size()) + 1;
-  std::optional<nf::MissionOutcome> outcome = nf::CurrentMissionOutcome(session.world());
-  figures.outcome = outcome ? std::string(nf::MissionOutcomeName(*outcome)) : "not in the mission";
+  const nf::GamePlay* game = session.world().FindObjectOfType<nf::GamePlay>();
+  figures.outcome = game ? std::string(nf::MissionOutcomeName(nf::OutcomeOf(*game))) : "not in the mission";
   if (!frameUs.empty()) {
     figures.meanFrameUs = Mean(frameUs);
     figures.p99FrameUs = Percentile(frameUs, 0.99);

@@ -30,6 +30,7 @@
 
 #include "app/game_session.h"
 #include "bench/frame_stats.h"
+#include "bench/mission_run_options.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_loader.h"
 #include "engine/core/scene_loader.h"
@@ -44,8 +45,7 @@ namespace {
 
 using namespace nf::bench;
 
-constexpr int kMissionScene = 4;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kMissionFrame;
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 10;
 constexpr int kLaterFrameLimit = 120;  // frames after the first given to rendering clips
@@ -59,7 +59,7 @@ constexpr int kLaterFrameLimit = 120;  // frames after the first given to render
 // profile, analytics and log files under `folder`.
 class MissionRun {
  public:
-  MissionRun(int level, const std::filesystem::path& folder) : session_(RunOptions(level, folder)) {}
+  MissionRun(int level, const std::filesystem::path& folder) : session_(MissionRunOptions(level, folder)) {}
   ~MissionRun() { (void)session_.Finish(); }
 
   // Milliseconds the session took to start (files, world, systems; the load requested).
@@ -108,18 +108,6 @@ class MissionRun {
   nf::World& world() { return session_.world(); }
 
  private:
-  static nf::Options RunOptions(int level, const std::filesystem::path& folder) {
-    nf::Options options;
-    options.headless = true;
-    options.scene = kMissionScene;
-    options.level = level;
-    options.fixedFrameSeconds = kFrame;
-    options.profile = folder / "profile.sqlite3";
-    options.analytics = folder / "analytics.jsonl";
-    options.logFile = folder / "run.log";
-    return options;
-  }
-
   nf::GameSession session_;
 };
 

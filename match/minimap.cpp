@@ -67,15 +67,10 @@ void Minimap::Update() {
   }
 }
 
+// Blips are shown in order, so the one asked for is at most one past the last made.
 RectTransform& Minimap::Blip(size_t index) {
-  while (blips_.size() <= index || !blips_[index]) {
-    RectTransform& blip = AddImageChild(world(), transform(), "Blip", Vector2(blipSize), blipColor);
-    if (blips_.size() <= index) {
-      blips_.emplace_back(&blip);
-    } else {
-      blips_[index] = &blip;
-    }
-  }
+  if (index == blips_.size()) blips_.emplace_back();
+  if (!blips_[index]) blips_[index] = &AddImageChild(world(), transform(), "Blip", Vector2(blipSize), blipColor);
   return *blips_[index];
 }
 

@@ -18,11 +18,11 @@ bool MissionCursor::WantsLock(const GamePlay& game, float timeScale) {
 }
 
 void MissionCursor::Update() {
-  const GamePlay* game = GetComponent<GamePlay>();
+  GamePlay* game = GetComponent<GamePlay>();
   const bool locked = game && WantsLock(*game, time().timeScale);
   SetLocked(locked);
   const Input* input = world().GetSystem<Input>();
-  if (locked && input && input->GetKeyDown("Escape")) GetComponent<GamePlay>()->OnClickPause();
+  if (locked && input && input->GetKeyDown("Escape")) game->OnClickPause();
 }
 
 void MissionCursor::OnDisable() { SetLocked(false); }

@@ -70,6 +70,12 @@ MaterialCache::MaterialCache(std::filesystem::path assetDirectory, const TypeReg
   assert(added && "a world has one material cache");
 }
 
+MaterialCache& MaterialCache::ForLoading(const TypeRegistry& types, const std::filesystem::path& assetDirectory,
+                                         std::optional<MaterialCache>& fallback) {
+  if (MaterialCache* cache = Of(types)) return *cache;
+  return fallback.emplace(assetDirectory, nullptr, kMinTextureSize);
+}
+
 MaterialCache::~MaterialCache() {
   if (!serves_) return;
   Directory& directory = CacheDirectory();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ class MaterialCache {
 
   // The cache of the world that owns `types`, or nullptr when it has none.
   static MaterialCache* Of(const TypeRegistry& types);
+  // The cache scene loading reads through: the world's, or for a world without a render
+  // system (a validator, which draws nothing) `fallback`, made uncached with small textures.
+  static MaterialCache& ForLoading(const TypeRegistry& types, const std::filesystem::path& assetDirectory,
+                                   std::optional<MaterialCache>& fallback);
 
   // The shared material of the file at `assetPath`, read on first use. Every caller
   // gets the same object, so a change to it shows on every renderer that uses it. A

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "engine/render/material_cache.h"
-#include "engine/render/texture_recipes.h"
 
 namespace nf {
 
@@ -14,11 +13,8 @@ Status FieldCodec<MaterialRef>::Read(MaterialRef& value, const Json& j, LoadCont
     return Status::Error("expected a material path such as \"materials/stone.json\" or a material object, got " +
                          JsonKind(j));
   }
-  // A world without a render system (a validator) still reads and checks the file,
-  // uncached, and draws nothing, so its textures are made at the smallest size.
   std::optional<MaterialCache> privateCache;
-  MaterialCache* cache = MaterialCache::Of(context.types());
-  if (!cache) cache = &privateCache.emplace(context.assetDirectory(), nullptr, kMinTextureSize);
+  MaterialCache* cache = &MaterialCache::ForLoading(context.types(), context.assetDirectory(), privateCache);
   if (j.is_object()) {
     Result<std::shared_ptr<Material>> parsed = cache->ParseMaterial(j, "inline material");
     if (!parsed) return parsed.status();

@@ -3,18 +3,15 @@
 #include <optional>
 
 #include "engine/render/material_cache.h"
-#include "engine/render/texture_recipes.h"
 
 namespace nf {
 
 Status FieldCodec<TextureRef>::Read(TextureRef& value, const Json& j, LoadContext& context) {
   value = TextureRef{};
   if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return Status::Ok();
-  // A world without a render system (a validator) still checks it, uncached and small.
   std::optional<MaterialCache> privateCache;
-  MaterialCache* cache = MaterialCache::Of(context.types());
-  if (!cache) cache = &privateCache.emplace(context.assetDirectory(), nullptr, kMinTextureSize);
-  Result<std::shared_ptr<const Texture>> loaded = cache->LoadTexture(j, "texture");
+  MaterialCache& cache = MaterialCache::ForLoading(context.types(), context.assetDirectory(), privateCache);
+  Result<std::shared_ptr<const Texture>> loaded = cache.LoadTexture(j, "texture");
   if (!loaded) return loaded.status();
   value.texture = *loaded;
   return Status::Ok();
