@@ -168,13 +168,23 @@ float AudioMixer::masterVolume() const {
   return masterVolume_;
 }
 
+void AudioMixer::SetHeld(bool held) {
+  std::lock_guard lock(mutex_);
+  held_ = held;
+}
+
+bool AudioMixer::held() const {
+  std::lock_guard lock(mutex_);
+  return held_;
+}
+
 void AudioMixer::Advance(double seconds) {
   assert(seconds >= 0.0);
   std::vector<std::shared_ptr<const AudioClip>> dropped;
   std::lock_guard lock(mutex_);
   for (Voice& voice : voices_) {
     if (!voice.inUse) continue;
-    if (!deviceClock_ && voice.state == VoiceState::Playing) MoveOn(voice, seconds * AudioClip::kSampleRate);
+    if (!deviceClock_ && !held_ && voice.state == VoiceState::Playing) MoveOn(voice, seconds * AudioClip::kSampleRate);
     if (voice.oneShot && voice.state == VoiceState::Stopped) dropped.push_back(Free(voice));
   }
 }
@@ -182,6 +192,7 @@ void AudioMixer::Advance(double seconds) {
 void AudioMixer::Render(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   std::lock_guard lock(mutex_);
+  if (held_) return;
   for (Voice& voice : voices_) {
     if (!voice.inUse || voice.state != VoiceState::Playing) continue;
     const std::span<const float> samples = voice.clip->samples();

@@ -58,6 +58,11 @@ class AudioMixer {
   void SetMasterVolume(float volume);  // clamped to 0–1
   float masterVolume() const;
 
+  // Held: every voice keeps its place and state and nothing sounds, until released.
+  // The platform pause holds the mixer; voices may still be told what to do meanwhile.
+  void SetHeld(bool held);
+  bool held() const;
+
   // Called every frame with the unscaled frame time. Without a device this moves every
   // playing voice on; with one, the device's consumption is the clock and this only
   // frees finished one-shots.
@@ -101,6 +106,7 @@ class AudioMixer {
   std::vector<Voice> voices_;
   std::vector<std::uint32_t> freeSlots_;
   float masterVolume_ = 1.0f;
+  bool held_ = false;         // SetHeld: silence, and no voice moves on
   bool deviceClock_ = false;  // a device's callback is consuming samples
   // Touched by the main thread only; closed first on destruction so no callback
   // outlives the voices.

@@ -29,6 +29,8 @@ class AudioSystem final : public FrameSystem {
   // Then one deferred clip is rendered, except in a frame that changed scenes.
   void EndFrame(World& world) override;
   void BeforeSceneChange(World& world) override;
+  // The platform pause holds every sound where it is; its end lets them go on.
+  void PlatformPauseChanged(World&, bool paused) override { mixer_.SetHeld(paused); }
 
   // The listener's volume: 0–1, scales everything the mixer puts out.
   float masterVolume() const { return mixer_.masterVolume(); }

@@ -32,6 +32,9 @@ class Input final : public FrameSystem {
   // Hands an event in; it takes effect at the next input phase.
   void Queue(PlatformEvent event) { queued_.push_back(std::move(event)); }
   void ProcessInput(World& world) override;
+  // The devices keep being read while the platform pauses the game: focus comes back
+  // through them, and an ad's controls read the pointer.
+  bool RunsDuringPlatformPause() const override { return true; }
 
   // Keys by their names ("W", "Space", "Escape", "Left Shift"), case-insensitive.
   bool GetKey(std::string_view key) const;
