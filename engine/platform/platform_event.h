@@ -22,7 +22,7 @@ enum class PlatformEventType {
   FingerMove,
   FingerUp,
   FocusGained,      // the window got keyboard focus (the application is in front)
-  FocusLost,
+  FocusLost,        // the window lost focus or was minimised, or the app went to the background
   Resized,          // the window's size changed; the drawable size may have changed with it
 };
 

@@ -196,7 +196,8 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           out.push_back(Simple(PlatformEventType::FocusGained));
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          // A minimised window is away as an unfocused one is; focus comes back when it is restored.
           out.push_back(Simple(PlatformEventType::FocusLost));
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           PlatformEvent event = Simple(PlatformEventType::Resized);
