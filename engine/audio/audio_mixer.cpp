@@ -107,6 +107,11 @@ void AudioMixer::SetPitch(VoiceId voice, float pitch) {
   if (Voice* slot = Find(voice)) slot->pitch = std::clamp(pitch, 0.0f, 4.0f);
 }
 
+void AudioMixer::SetGroup(VoiceId voice, SoundGroup group) {
+  std::lock_guard lock(mutex_);
+  if (Voice* slot = Find(voice)) slot->group = group;
+}
+
 void AudioMixer::Play(VoiceId voice) {
   std::lock_guard lock(mutex_);
   if (Voice* slot = Find(voice)) Start(*slot);
@@ -144,7 +149,7 @@ double AudioMixer::Time(VoiceId voice) const {
   return slot ? slot->position / AudioClip::kSampleRate : 0.0;
 }
 
-VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
+VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, SoundGroup group) {
   assert(std::isfinite(volume));
   if (clip) clip->Render();  // before the lock, as in SetClip
   std::lock_guard lock(mutex_);
@@ -153,6 +158,7 @@ VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float vol
   voice.oneShot = true;
   voice.clip = std::move(clip);
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
+  voice.group = group;
   Start(voice);
   return id;
 }
@@ -166,6 +172,17 @@ void AudioMixer::SetMasterVolume(float volume) {
 float AudioMixer::masterVolume() const {
   std::lock_guard lock(mutex_);
   return masterVolume_;
+}
+
+void AudioMixer::SetGroupVolume(SoundGroup group, float volume) {
+  assert(std::isfinite(volume));
+  std::lock_guard lock(mutex_);
+  groupVolumes_[group == SoundGroup::Music ? 1 : 0] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::groupVolume(SoundGroup group) const {
+  std::lock_guard lock(mutex_);
+  return groupVolumes_[group == SoundGroup::Music ? 1 : 0];
 }
 
 void AudioMixer::SetHeld(bool held) {
@@ -197,12 +214,13 @@ void AudioMixer::Render(std::span<float> out) {
     if (!voice.inUse || voice.state != VoiceState::Playing) continue;
     const std::span<const float> samples = voice.clip->samples();
     const std::size_t count = samples.size();
+    const float gain = voice.volume * groupVolumes_[voice.group == SoundGroup::Music ? 1 : 0];
     for (float& sample : out) {
       // Linear interpolation between neighbours; a loop's last sample leads to its first.
       const auto index = static_cast<std::size_t>(voice.position);
       const std::size_t next = index + 1 < count ? index + 1 : (voice.loop ? 0 : index);
       const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-      sample += (samples[index] + (samples[next] - samples[index]) * fraction) * voice.volume;
+      sample += (samples[index] + (samples[next] - samples[index]) * fraction) * gain;
       MoveOn(voice, 1.0);
       if (voice.state != VoiceState::Playing) break;
     }

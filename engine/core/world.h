@@ -91,6 +91,7 @@ class World {
   // The stored profile; the program opens it before the first frame.
   PlayerPrefs& prefs() const;
   void SetPrefs(PlayerPrefs* prefs) { prefs_ = prefs; }
+  bool hasPrefs() const { return prefs_ != nullptr; }
 
   // Engine modules: added once at start-up, called at their phases in this order.
   template <class T>

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -92,6 +93,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
       continue;
     }
     std::unique_ptr<Window> result(new Window(window, context, request.flavour));
+    // Without a controller subsystem the game plays on with keyboard, mouse and touch.
+    // Hidden windows (offscreen drawing) take no input.
+    if (!desc.hidden) (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // A driver that refuses vsync still draws; the frame just is not paced.
     (void)result->SetVsync(desc.vsync);
     return Result<std::unique_ptr<Window>>(std::move(result));
@@ -104,6 +108,8 @@ Window::Window(SDL_Window* window, void* context, GlFlavour flavour)
     : window_(window), context_(context), flavour_(flavour) {}
 
 Window::~Window() {
+  for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -186,6 +192,34 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         break;
       case SDL_FINGERUP:
         out.push_back(FingerEvent(PlatformEventType::FingerUp, e.tfinger));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(controller);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(controllers_, [&](void* c) {
+          auto* controller = static_cast<SDL_GameController*>(c);
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != e.cdevice.which) return false;
+          SDL_GameControllerClose(controller);
+          return true;
+        });
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis >= 0 && e.caxis.axis < kGamepadAxisCount) {
+          PlatformEvent event = Simple(PlatformEventType::GamepadAxis);
+          event.axis = static_cast<GamepadAxis>(e.caxis.axis);
+          event.axisValue = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+          out.push_back(event);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button < kGamepadButtonCount) {
+          PlatformEvent event = Simple(e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::GamepadButtonDown
+                                                                         : PlatformEventType::GamepadButtonUp);
+          event.gamepadButton = static_cast<GamepadButton>(e.cbutton.button);
+          out.push_back(event);
+        }
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         out.push_back(Simple(PlatformEventType::FocusGained));

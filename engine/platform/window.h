@@ -44,7 +44,8 @@ class Window {
   Status SetVsync(bool on);
   void Swap();  // shows the frame drawn into the default framebuffer
 
-  // Appends every event that arrived since the last call, in arrival order.
+  // Appends every event that arrived since the last call, in arrival order. Game
+  // controllers are opened as they appear, through SDL's game-controller mapping.
   void PollEvents(std::vector<PlatformEvent>& out);
 
   // Locked: the cursor is hidden and held in place, and motion arrives as deltas only.
@@ -62,6 +63,7 @@ class Window {
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   GlFlavour flavour_;
+  std::vector<void*> controllers_;  // SDL_GameController, opened as they are plugged in
 };
 
 }  // namespace nf
