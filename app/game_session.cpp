@@ -26,6 +26,7 @@
 #include "player/physics_shot_raycaster.h"
 #include "services/ads/local_ad_networks.h"
 #include "services/analytics/file_analytics_sink.h"
+#include "settings/game_settings.h"
 #include "state/game_constants_local.h"
 
 namespace nf {
@@ -101,6 +102,8 @@ int GameSession::Start() {
   });
   world.SetPrefs(prefs_.get());
   if (int built = BuildSystems(); built != kExitOk) return built;
+  // The player's settings hold from the first frame; a stored value that cannot be used says so here, once.
+  ApplySettings(world, &log_);
 
   if (Status listed = world.sceneManager().LoadBuildList(*assets / "build.json"); !listed) {
     log_.Error(listed.message());

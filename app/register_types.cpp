@@ -14,6 +14,7 @@
 #include "player/register_player_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
+#include "settings/register_settings_types.h"
 
 namespace nf {
 
@@ -31,6 +32,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
+  RegisterSettingsTypes(types);
 }
 
 }  // namespace nf
