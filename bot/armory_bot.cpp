@@ -30,7 +30,7 @@ GameObject* Shown(const Ref<GameObject>& object) { return Shows(object) ? object
 
 // The first object named `name` in the tree under `root`, active or not.
 GameObject* FindNamed(GameObject& root, std::string_view name) {
-  if (root.name() == name) return &root;
+  if (root.name == name) return &root;
   for (int i = 0; i < root.transform().childCount(); ++i) {
     if (GameObject* found = FindNamed(root.transform().GetChild(i)->gameObject(), name)) return found;
   }
