@@ -271,7 +271,7 @@ def gun_list(catalogue):
                 children=[label("Label", (0.5, 0.5), (0, 0), (112, 22), "Recommended", font=15,
                                 colour=(0.15, 0.08, 0.02, 1))]),
         ]))
-    return obj("Gun List", components=[rect((0, 0), (20, 90), (290, 450)), image(PANEL)], children=[
+    return obj("gunList", components=[rect((0, 0), (20, 90), (290, 450)), image(PANEL)], children=[
         label("Title", (0, 0), (14, 8), (260, 30), "Guns", font=24, align=LEFT, colour=GOLD),
         obj("gunsScrollViewButtons", components=[rect((0, 0), (10, 42), (250, 400))], children=buttons),
         obj("scrollBarGuns", components=[rect((1, 0), (-8, 42), (12, 400), pivot=(1, 0)),
@@ -354,9 +354,9 @@ def skin_panels(catalogue):
                 label("Price", (0.5, 1), (0, -4), (76, 22), caption, font=15, pivot=(0.5, 1),
                       colour=(0.05, 0.04, 0.04, 1)),
             ]))
-        panels.append(obj("Skins %d" % i, active=False, components=[rect((0, 0), (90, 0), (260, 76))],
+        panels.append(obj("skinPanel%d" % i, active=False, components=[rect((0, 0), (90, 0), (260, 76))],
                           children=buttons))
-    return obj("Skins", components=[rect((0, 1), (20, -24), (360, 110), pivot=(0, 1)), image(PANEL)], children=[
+    return obj("skinsPanel", components=[rect((0, 1), (20, -24), (360, 110), pivot=(0, 1)), image(PANEL)], children=[
         label("Title", (0, 0), (10, 4), (80, 24), "Skins", font=20, align=LEFT, colour=GOLD),
         label("skinsLockedText", (0, 0), (90, 30), (260, 76), "Buy the gun to choose its skin", font=18,
               colour=DIM_TEXT),
@@ -383,7 +383,7 @@ def upgrade_panel():
     rows = []
     for i, (field, caption) in enumerate(BARS):
         method = "On" + "Click" + field[0].upper() + field[1:] + "Upgrade"
-        rows.append(obj(caption + " Upgrade", components=[rect((0, 0), (30, 80 + i * 64), (620, 56))], children=[
+        rows.append(obj(field + "Row", components=[rect((0, 0), (30, 80 + i * 64), (620, 56))], children=[
             label("Caption", (0, 0.5), (0, 0), (170, 40), caption, font=24, align=LEFT, pivot=(0, 0.5)),
             label(field + "LevelText", (0, 0.5), (170, 0), (130, 40), "Upgrade", font=22, pivot=(0, 0.5),
                   colour=DIM_TEXT),
@@ -392,7 +392,7 @@ def upgrade_panel():
                   active=False),
             button(field + "UpgradeButton", (1, 0.5), (0, 0), (150, 48), method, "Upgrade", pivot=(1, 0.5)),
         ]))
-    rows.append(obj("Silencer Upgrade", components=[rect((0, 0), (30, 80 + 5 * 64 + 10), (620, 56))], children=[
+    rows.append(obj("silencerRow", components=[rect((0, 0), (30, 80 + 5 * 64 + 10), (620, 56))], children=[
         label("Caption", (0, 0.5), (0, 0), (170, 40), "Silencer", font=24, align=LEFT, pivot=(0, 0.5)),
         label("silencerPriceText", (0, 0.5), (300, 0), (150, 40), "Price 0", font=22, pivot=(0, 0.5)),
         label("enableSilencer", (0, 0.5), (170, 0), (130, 40), "Fitted", font=22, pivot=(0, 0.5), colour=GOLD,
@@ -466,14 +466,14 @@ def controller(catalogue):
         "catalogue": CATALOGUE,
         "garageObjects": ["/Stand/Turntable/" + gun["name"] for gun in catalogue["guns"]],
         "buttonClickSound": "/Sounds/Click",
-        "lockedUI": [c + "/Lock Icon", c + "/buyButton", c + "/Skins/skinsLockedText"],
+        "lockedUI": [c + "/Lock Icon", c + "/buyButton", c + "/skinsPanel/skinsLockedText"],
         "selectButton": c + "/selectButton",
-        "gunsScrollViewButtons": c + "/Gun List/gunsScrollViewButtons",
+        "gunsScrollViewButtons": c + "/gunList/gunsScrollViewButtons",
         "mandatoryUpgradePanel": c + "/mandatoryUpgradePanel",
         "unlockSound": {"prefab": "unlock_sound"},
         "upgradeInfoPanel": c + "/upgradeInfoPanel",
         "priceTextObject": c + "/priceTextObject",
-        "textureParent": c + "/Skins/textureParent",
+        "textureParent": c + "/skinsPanel/textureParent",
         "priceText": c + "/priceTextObject/priceText",
         "priceInDiamondText": c + "/priceTextObject/priceInDiamondText",
         "availableCashText": c + "/Counters/availableCashText",
@@ -482,7 +482,7 @@ def controller(catalogue):
         "mandatoryUpgradeHeadingText": c + "/mandatoryUpgradePanel/Frame/mandatoryUpgradeHeadingText",
         "upgradeInfoText": c + "/upgradeInfoPanel/Frame/upgradeInfoText",
         "gunName": c + "/gunName",
-        "scrollBarGuns": c + "/Gun List/scrollBarGuns",
+        "scrollBarGuns": c + "/gunList/scrollBarGuns",
         "pointsText": c + "/Stats/pointsText",
         "propertyBar": c + "/Stats/Power Row/propertyBar",
         "propertyUpgradeBar": c + "/Stats/Power Row/propertyUpgradeBar",
@@ -490,9 +490,9 @@ def controller(catalogue):
         "rewardedVideoText": c + "/rewardedVideoText",
         "upgradePanel": c + "/upgradePanel",
         "upgradeButton": c + "/upgradeButton",
-        "silencerPriceText": c + "/upgradePanel/Frame/Silencer Upgrade/silencerPriceText",
-        "enableSilencer": c + "/upgradePanel/Frame/Silencer Upgrade/enableSilencer",
-        "disableSilencer": c + "/upgradePanel/Frame/Silencer Upgrade/disableSilencer",
+        "silencerPriceText": c + "/upgradePanel/Frame/silencerRow/silencerPriceText",
+        "enableSilencer": c + "/upgradePanel/Frame/silencerRow/enableSilencer",
+        "disableSilencer": c + "/upgradePanel/Frame/silencerRow/disableSilencer",
         "loadingPanel": c + "/loadingPanel",
         "loadingBar": c + "/loadingPanel/loadingBar",
     }
@@ -500,7 +500,7 @@ def controller(catalogue):
         fields[field] = c + "/Stats/%s Row/%s" % (caption, field)
         fields[field + "Bar"] = c + "/Stats/%s Row/%sBar" % (caption, field)
         fields[field + "UpgradeBar"] = c + "/Stats/%s Row/%sUpgradeBar" % (caption, field)
-        row = c + "/upgradePanel/Frame/%s Upgrade/" % caption
+        row = c + "/upgradePanel/Frame/%sRow/" % field
         fields[field + "PriceText"] = row + field + "PriceText"
         fields[field + "LevelText"] = row + field + "LevelText"
         fields[field + "MaxUpgraded"] = row + field + "MaxUpgraded"

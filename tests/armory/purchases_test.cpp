@@ -89,7 +89,7 @@ TEST_F(Purchases, BuyingAGunPaysBothPricesOwnsItAndGivesOneDiamondBack) {
   EXPECT_EQ(ShownButtons(), std::vector<std::string>{"isOkButton"});
   EXPECT_TRUE(Shows(Ui("selectButton")));
   EXPECT_TRUE(Shows(Ui("upgradeButton")));
-  EXPECT_TRUE(Shows(Ui("Skins/textureParent/Skins 2")));
+  EXPECT_TRUE(Shows(Ui("skinsPanel/textureParent/skinPanel2")));
   EXPECT_FALSE(Shows(Ui("priceTextObject")));
 }
 

@@ -44,7 +44,7 @@ TEST_F(Recommendation, EachMissionOpensOnItsGunWithItsRequiredLevels) {
     EXPECT_EQ(garage().recommendedGunIndex, row.gun);
     EXPECT_EQ(garage().selectedIndex, row.gun);
     EXPECT_EQ(Required(), row.required);
-    const std::string button = Ui("Gun List/gunsScrollViewButtons/gunButton" + std::to_string(row.gun));
+    const std::string button = Ui("gunList/gunsScrollViewButtons/gunButton" + std::to_string(row.gun));
     EXPECT_TRUE(Shows(button + "/Badge"));
     EXPECT_TRUE(Shows(button + "/Highlight"));
     EXPECT_TRUE(Object("/Stand/Turntable/" + garage().details[static_cast<size_t>(row.gun)].name).activeSelf());

@@ -23,7 +23,7 @@ class Skins : public ArmoryFixture {
     Open(6);
   }
   std::string SkinButton(int gun, int skin) {
-    return Ui("Skins/textureParent/Skins " + std::to_string(gun) + "/skinButton" + std::to_string(skin));
+    return Ui("skinsPanel/textureParent/skinPanel" + std::to_string(gun) + "/skinButton" + std::to_string(skin));
   }
   // The texture the rifle's model shows on its finish.
   const Texture* RifleFinish() {

@@ -11,8 +11,8 @@
 namespace nf::testing {
 namespace {
 
-const std::string kRow = "/ArmoryCanvas/upgradePanel/Frame/Scope Upgrade/";
-const std::string kSilencer = "/ArmoryCanvas/upgradePanel/Frame/Silencer Upgrade/";
+const std::string kRow = "/ArmoryCanvas/upgradePanel/Frame/scopeRow/";
+const std::string kSilencer = "/ArmoryCanvas/upgradePanel/Frame/silencerRow/";
 constexpr int kPistolScopePrices[] = {8, 12, 16, 20, 24};
 
 class Upgrades : public ArmoryFixture {
