@@ -348,11 +348,9 @@ def skin_panels(catalogue):
             buttons.append(obj("skinButton%d" % k, components=[
                 rect((0, 0), (k * 84, 0), (76, 76)), image(list(swatch[:3]) + [1]),
                 {"type": "Button", "onClick": [call("OnClickGunTextureButton", k)]}], children=[
-                obj("Lock", active=k != 0, components=[rect((1, 0), (-4, 4), (24, 24), pivot=(1, 0)),
-                                                        image((0.08, 0.08, 0.08, 0.9))],
-                    children=[label("Label", (0.5, 0.5), (0, 0), (24, 24), "L", font=15, colour=GOLD)]),
-                label("Price", (0.5, 1), (0, -4), (76, 22), caption, font=15, pivot=(0.5, 1),
-                      colour=(0.05, 0.04, 0.04, 1)),
+                obj("Lock", active=k != 0, components=[fill(), image((0.03, 0.03, 0.04, 0.7))],
+                    children=[label("Label", (0.5, 0.5), (0, -8), (76, 24), "Locked", font=15, colour=GOLD)]),
+                label("Price", (0.5, 1), (0, -4), (76, 22), caption, font=15, pivot=(0.5, 1), colour=BONE),
             ]))
         panels.append(obj("skinPanel%d" % i, active=False, components=[rect((0, 0), (90, 0), (260, 76))],
                           children=buttons))
