@@ -167,9 +167,12 @@ void Garage::OnClickGunButton(int32_t GunIndex) {
   LockUIHandler();
 }
 
+// Next and previous also hide the skin panel of the gun they leave: left showing, it would
+// offer that gun's skins over a gun that is not owned and sell them for it.
 void Garage::OnClickNextButton() {
   PlayButtonClick();
   if (details.empty()) return;
+  if (GameObject* panel = SkinPanel(selectedIndex)) panel->SetActive(false);
   SetModelActive(selectedIndex, false);
   selectedIndex = selectedIndex + 1 < static_cast<int32_t>(details.size()) ? selectedIndex + 1 : 0;
   SetModelActive(selectedIndex, true);
@@ -179,6 +182,7 @@ void Garage::OnClickNextButton() {
 void Garage::OnClickPreviousButton() {
   PlayButtonClick();
   if (details.empty()) return;
+  if (GameObject* panel = SkinPanel(selectedIndex)) panel->SetActive(false);
   SetModelActive(selectedIndex, false);
   selectedIndex = selectedIndex > 0 ? selectedIndex - 1 : static_cast<int32_t>(details.size()) - 1;
   SetModelActive(selectedIndex, true);

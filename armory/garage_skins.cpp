@@ -35,6 +35,8 @@ void Garage::OnClickGunTextureButton(int32_t TextureIndex) {
                 std::to_string(gun->GunTexture.size()) + " skins");
     return;
   }
+  // Skins are sold only for a gun the player owns; its skin panel shows for no other.
+  if (!IsOwned(selectedIndex)) return;
   const PlayerPrefs& prefs = world().prefs();
   if (OwnsSkin(prefs, gun->name, TextureIndex)) {
     selectedTextureIndex = TextureIndex;

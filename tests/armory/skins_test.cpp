@@ -116,5 +116,15 @@ TEST_F(Skins, AStoredSkinTheGunDoesNotHaveShowsTheDefault) {
   EXPECT_TRUE(LogHas("Rampart Rifle has no skin 7; it shows skin 0"));
 }
 
+TEST_F(Skins, SteppingToAGunNotOwnedHidesTheSkinsAndSellsNoneForIt) {
+  OpenOnTheRifle(1000);
+  garage().OnClickNextButton();
+  EXPECT_FALSE(Shows(Ui("skinsPanel/textureParent/skinPanel1")));
+  EXPECT_FALSE(Shows(Ui("skinsPanel/textureParent/skinPanel2")));
+  garage().OnClickGunTextureButton(1);
+  EXPECT_FALSE(Shows(Ui("purchasePanel")));
+  EXPECT_EQ(Cash(), 1000);
+}
+
 }  // namespace
 }  // namespace nf::testing

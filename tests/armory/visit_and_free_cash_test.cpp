@@ -2,7 +2,9 @@
 // video the armory did not ask for, and its notices on the status line.
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "services/ads_manager.h"
 #include "tests/armory/armory_fixture.h"
 
 namespace nf::testing {
@@ -68,6 +70,28 @@ TEST_F(Visit, ReportsWithoutARequestShowNothingAndPayNothing) {
   garage().GiveRewardedVideoReward();
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(Cash(), 0);
+}
+
+TEST_F(Visit, TheAdServicesReportsReachTheArmoryAndPayOnlyItsOwnRequestOnce) {
+  NotFirstVisit();
+  Open(1);
+  GameObject& service = world().CreateGameObject("AdsManager");
+  world().DontDestroyOnLoad(service);
+  AdsManager& ads = service.AddComponent<AdsManager>();
+  Step();
+  // The mission's revive video, asked for before the armory opened, finishes now.
+  ads.GiveRewardedVideoRewardOnSuccessfullyComplete();
+  EXPECT_EQ(Cash(), 0);
+  // The free-cash request: no network serves here, so the service reports no video once
+  // per frame while it would wait; the armory tells the player once.
+  garage().OnClickWatchVideoFreeCoins();
+  ads.RewardedVideoNotAvailable();
+  ads.RewardedVideoNotAvailable();
+  EXPECT_EQ(Status(), "Video Not Available.");
+  ads.GiveRewardedVideoRewardOnSuccessfullyComplete();
+  ads.GiveRewardedVideoRewardOnSuccessfullyComplete();
+  EXPECT_EQ(Cash(), 100);
+  EXPECT_EQ(Status(), "Reward Given.");
 }
 
 }  // namespace
