@@ -99,7 +99,7 @@ const std::vector<GunKey>& GunKeys() {
            // Only a shared material (an asset path) reaches the gun's renderers.
            if (gun.GunMaterial[i].path.empty()) {
              return Status::Error("[" + std::to_string(i) + "]: expected a material asset path such as "
-                                  "\"materials/guns/warden_pistol_finish.json\"");
+                                  "\"materials/warden_pistol_finish.json\"");
            }
          }
          return gun.GunMaterial.empty() ? Status::Error("expected at least one material") : Status::Ok();

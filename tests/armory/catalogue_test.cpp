@@ -18,7 +18,7 @@ namespace {
 
 const std::filesystem::path kAssets = NIGHTFORT_ASSET_DIR;
 
-Json Shipped(const char* file) {
+Json Shipped(const std::string& file) {
   Result<Json> document = ReadJsonFile(kAssets / file);
   EXPECT_TRUE(document.ok()) << document.message();
   return document.ok() ? *document : Json();
@@ -30,9 +30,12 @@ class Catalogue : public ::testing::Test {
  protected:
   Catalogue() {
     RegisterAllTypes(test.world().types());
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets / "materials/guns")) {
-      Result<Json> material = ReadJsonFile(entry.path());
-      test.assets().Write("materials/guns/" + entry.path().filename().string(), material->dump());
+    const Json catalogue = Shipped("catalogue/guns.json");
+    for (const Json& gun : catalogue["guns"]) {
+      for (const Json& material : gun["GunMaterial"]) {
+        const std::string path = material.get<std::string>();
+        test.assets().Write(path, Shipped(path.c_str()).dump());
+      }
     }
   }
   Status LoadWith(const Json& catalogue) {
