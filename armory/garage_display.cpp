@@ -104,7 +104,9 @@ void Garage::LockUIHandler() {
   if (!gun) return;
   SetText(gunName, gun->name);
   SetText(priceText, "Price: " + std::to_string(gun->price));
-  SetText(priceInDiamondText, "+" + std::to_string(gun->priceInDiamond));
+  std::string diamondPriceLabel = "+";
+  diamondPriceLabel += std::to_string(gun->priceInDiamond);
+  SetText(priceInDiamondText, std::move(diamondPriceLabel));
   GameObject* skinPanel = SkinPanel(selectedIndex);
   if (IsOwned(selectedIndex)) {
     SetActive(selectButton, true);

@@ -73,9 +73,10 @@ GameObject* ArmoryBot::NextButton(World& world, Garage& garage) {
   if (!settled_) {
     if (GameObject* purchase = BuyRecommendation(world, garage)) return purchase;
   }
-  if (garage.RecommendedGunMeetsRequirements() && Owned(world.prefs(), garage.details[static_cast<size_t>(garage.recommendedGunIndex)])) {
-    return ContinueWith(garage, garage.recommendedGunIndex);
-  }
+  const int32_t recommended = garage.recommendedGunIndex;
+  const bool recommendedOwned = recommended >= 0 && recommended < static_cast<int32_t>(garage.details.size()) &&
+                                Owned(world.prefs(), garage.details[static_cast<size_t>(recommended)]);
+  if (recommendedOwned && garage.RecommendedGunMeetsRequirements()) return ContinueWith(garage, recommended);
   settled_ = true;
   return ContinueWith(garage, BestOwnedGun(world, garage));
 }
