@@ -51,6 +51,7 @@ int main() {
       std::filesystem::temp_directory_path() / ("nightfort-armory-bench-" + std::to_string(getpid()));
   std::vector<double> openMs;
   std::vector<double> coldMs;
+  std::vector<double> baselineMs;
   std::vector<double> frameUs;
   for (int run = 0; run < kOpenings; ++run) {
     std::filesystem::remove_all(scratch);
@@ -71,9 +72,11 @@ int main() {
     nf::Options fromSelection = ArmoryRunOptions(scratch);
     fromSelection.scene = kLevelSelectionScene;
     nf::GameSession session(fromSelection);
+    const Clock::time_point baselineStart = Clock::now();
     if (session.Start() != nf::kExitOk) return 1;
     session.world().log().SetEchoToStderr(false);
     session.RunFrame(kFrame);
+    baselineMs.push_back(Milliseconds(Clock::now() - baselineStart));
     const Clock::time_point start = Clock::now();
     session.world().sceneManager().LoadScene(kArmoryScene);
     session.RunFrame(kFrame);
@@ -95,6 +98,8 @@ int main() {
               Percentile(openMs, 0.0), Percentile(openMs, 0.5));
   std::printf("armory open to first frame, cold start with the run's services: best %.1f ms, median %.1f ms\n",
               Percentile(coldMs, 0.0), Percentile(coldMs, 0.5));
+  std::printf("  of which a cold start on the empty level selection takes: best %.1f ms, median %.1f ms\n",
+              Percentile(baselineMs, 0.0), Percentile(baselineMs, 0.5));
   std::printf("(%d sessions each)\n", kOpenings);
   std::printf("armory frame, headless: mean %.3f ms, p99 %.3f ms (%d frames; goal < 0.2 ms)\n", Mean(frameUs) / 1000.0,
               Percentile(frameUs, 0.99) / 1000.0, kMeasuredFrames);
