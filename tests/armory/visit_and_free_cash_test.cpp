@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "services/ads_manager.h"
 #include "tests/armory/armory_fixture.h"
@@ -70,6 +72,13 @@ TEST_F(Visit, ReportsWithoutARequestShowNothingAndPayNothing) {
   garage().GiveRewardedVideoReward();
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(Cash(), 0);
+}
+
+TEST_F(Visit, BackLandsInTheLevelSelection) {
+  Open(1);
+  Click(Ui("backButton"));
+  Step();
+  EXPECT_EQ(world().sceneManager().GetActiveScene().buildIndex, 2);
 }
 
 TEST_F(Visit, TheAdServicesReportsReachTheArmoryAndPayOnlyItsOwnRequestOnce) {
