@@ -5,8 +5,8 @@ The main menu and the mission's pause menu open a copy of it (a SettingsOpener o
 "Settings" button). It is a screen canvas drawn over everything, with one row per setting
 (in GameSettings' order: settings/game_settings.cpp), one per key binding (InputBindings'
 actions), then "Reset keys", "Reset all" and "Back"; SettingsScreen writes the rows' texts.
-Each row: a highlight, the row's name (pressing it activates the row), "<" and ">" buttons
-and the value between them. Run it from anywhere after changing the rows:
+Each row: a highlight, the row's name (pressing it activates the row) and, for a setting
+or a binding, "<" and ">" buttons with the value between them. Run it from anywhere after changing the rows:
 
     python3 tools/generate_settings_prefab.py
 """
@@ -55,7 +55,9 @@ def arrow(name, caption, x, method, row):
 
 
 def row(index):
-    return {"name": "Row %d" % index, "components": [
+    """A setting's or a binding's row; the last rows (resets, Back) only activate."""
+    steps = index < SETTINGS + BINDINGS
+    return {"name": "Row%d" % index, "components": [
         rect((0.5, 0), (0, TOP + index * ROW_HEIGHT), (760, ROW_HEIGHT), pivot=(0.5, 0))],
         "children": [
             {"name": "Highlight", "components": [fill(), {"type": "Image", "enabled": False,
@@ -65,11 +67,12 @@ def row(index):
                 rect((0, 0.5), (12, 0), (380, ROW_HEIGHT), pivot=(0, 0.5)),
                 text("", 19, align=3, pressable=True),
                 {"type": "Button", "onClick": [call("Activate", index)]}]},
+        ] + ([
             arrow("Less", "<", 420, "Decrease", index),
             {"name": "Value", "components": [rect((0, 0.5), (462, 0), (230, ROW_HEIGHT), pivot=(0, 0.5)),
                                              text("", 19, colour=(0.95, 0.85, 0.6, 1))]},
             arrow("More", ">", 700, "Increase", index),
-        ]}
+        ] if steps else [])}
 
 
 def prefab():
@@ -77,7 +80,7 @@ def prefab():
         {"type": "Canvas", "sortingOrder": 100},
         {"type": "SettingsScreen", "rows": "#settings-rows", "warning": "#settings-warning"}],
         "children": [
-            {"name": "Backdrop", "components": [fill(), {"type": "Image", "color": [0.02, 0.02, 0.03, 0.94]}]},
+            {"name": "Backdrop", "components": [fill(), {"type": "Image", "color": [0.02, 0.02, 0.03, 0.97]}]},
             {"name": "Title", "components": [rect((0.5, 0), (0, 14), (760, 52), pivot=(0.5, 0)),
                                              text("Settings", 40, colour=(0.9, 0.15, 0.1, 1))]},
             {"name": "Rows", "id": "settings-rows", "components": [fill()],

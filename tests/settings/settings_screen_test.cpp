@@ -48,7 +48,7 @@ class SettingsScreenTest : public ::testing::Test {
 
   World& world() { return test.world(); }
   SettingsScreen& screen() { return *opener->opened()->GetComponent<SettingsScreen>(); }
-  GameObject& Row(int row) { return *world().FindByPath("/SettingsScreen/Rows/Row " + std::to_string(row)); }
+  GameObject& Row(int row) { return *world().FindByPath("/SettingsScreen/Rows/Row" + std::to_string(row)); }
   std::string Shown(int row, const char* part) {
     return Row(row).transform().Find(part)->gameObject().GetComponent<Text>()->text;
   }
