@@ -126,6 +126,7 @@ TEST_F(SettingsScreenTest, ABindingRowTakesTheNextKeyAndSharedKeysAreNamed) {
   Click(forward, "Label");
   test.Step();
   EXPECT_EQ(Shown(forward, "Value"), "Press a key");
+  EXPECT_TRUE(screen().capturing());
   Press("Up");
   Result<InputBindings> stored = InputBindings::Parse(prefs->GetString(InputBindings::kKey));
   ASSERT_TRUE(stored) << stored.message();
