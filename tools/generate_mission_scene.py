@@ -32,6 +32,8 @@ FLAME = "materials/torch_flame.json"
 CONTROLLER = "/GameController"
 # Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
 NAVMESH = "navmesh/mission_level%d.navmesh"
+PLAYER_PREFAB = os.path.join(ROOT, "assets", "prefabs", "player.json")
+PLAYER = "/Player"
 
 
 # ---- scene objects ----
@@ -1295,6 +1297,31 @@ def sounds():
     ])
 
 
+def inventory_guns():
+    """The scene paths of the player's guns, slot by slot: the objects that the player
+    prefab's CharacterInventory names by id, under the instance this scene calls PLAYER."""
+    with open(PLAYER_PREFAB, encoding="utf-8") as prefab_file:
+        prefab = json.load(prefab_file)
+    paths = {}
+
+    def walk(node, path):
+        if "id" in node:
+            paths["#" + node["id"]] = path
+        for child in node.get("children", []):
+            walk(child, path + "/" + child["name"])
+
+    walk(prefab, PLAYER)
+    inventory = next(c for c in prefab["components"] if c["type"] == "CharacterInventory")
+    return [paths[weapon["RightItem"]] for weapon in inventory["Weapons"]]
+
+
+def mission_start_event():
+    """The bindings called once when a mission starts: every gun of the inventory takes
+    its stored upgrades, whichever of them the player holds."""
+    return {"type": "MissionStartEvent",
+            "onMissionStart": [call("UpgradeWeapon", gun, "UpgradeGunScript") for gun in inventory_guns()]}
+
+
 def controller():
     fields = {
         "type": "GamePlay",
@@ -1343,7 +1370,7 @@ def controller():
         "loadingBar": "/UiCanvas/loadingPanel/loadingBar",
         "disableObjects": ["/UiCanvas/controlsPanel", "/UiCanvas/mapAssets"],
     }
-    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}])
+    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}, mission_start_event()])
 
 
 def scene():
