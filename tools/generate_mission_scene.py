@@ -1317,9 +1317,11 @@ def inventory_guns():
 
 def mission_start_event():
     """The bindings called once when a mission starts: every gun of the inventory takes
-    its stored upgrades, whichever of them the player holds."""
-    return {"type": "MissionStartEvent",
-            "onMissionStart": [call("UpgradeWeapon", gun, "UpgradeGunScript") for gun in inventory_guns()]}
+    its stored upgrades and its fitted silencer, whichever of them the player holds."""
+    bindings = []
+    for gun in inventory_guns():
+        bindings += [call("UpgradeWeapon", gun, "UpgradeGunScript"), call("FitStoredSilencer", gun, "GunSilencer")]
+    return {"type": "MissionStartEvent", "onMissionStart": bindings}
 
 
 def controller():

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/scene_loader.h"
@@ -18,9 +19,12 @@
 #include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "framework/character_inventory.h"
+#include "framework/third_person_controller.h"
 #include "framework/register_framework_types.h"
 #include "match/register_match_types.h"
 #include "player/gun.h"
+#include "player/gun_shot_sound.h"
+#include "player/gun_silencer.h"
 #include "player/register_player_types.h"
 #include "state/profile_keys.h"
 #include "tests/support/test_world.h"
@@ -57,7 +61,7 @@ class MissionGunsTest : public ::testing::Test {
     RegisterPlayerTypes(types);
     RegisterMatchTypes(types);
     world().AddSystem(std::make_unique<PhysicsSystem>());
-    world().AddSystem(std::make_unique<AudioSystem>(world()));
+    audio_ = &world().AddSystem(std::make_unique<AudioSystem>(world()));
     for (const char* folder : {"prefabs", "audio", "catalogue"}) {
       std::filesystem::copy(kShipped / folder, test.assets().path() / folder, std::filesystem::copy_options::recursive);
     }
@@ -88,8 +92,29 @@ class MissionGunsTest : public ::testing::Test {
     return *inventory->Weapons.at(slot).RightItem->GetComponent<Gun>();
   }
 
+  // Equips the gun in `slot`, fires one shot and returns the loudest sample of the
+  // sound that follows.
+  float ShotPeak(size_t slot) {
+    auto* player = world().FindByPath("/Player");
+    auto* controller = player->GetComponent<ThirdPersonController>();
+    controller->InputEquip(player->GetComponent<CharacterInventory>()->Weapons.at(slot));
+    test.Step(2);
+    Gun& gun = GunInSlot(slot);
+    const int loaded = gun.LoadedBullets;
+    controller->FireInput = true;
+    test.Step();
+    controller->FireInput = false;
+    EXPECT_EQ(gun.LoadedBullets, loaded - 1) << "one shot left";
+    std::vector<float> out(AudioClip::kSampleRate / 2);
+    audio_->mixer().Render(out);
+    float peak = 0;
+    for (float sample : out) peak = std::max(peak, std::abs(sample));
+    return peak;
+  }
+
   TestWorld test;
   std::unique_ptr<PlayerPrefs> prefs_;
+  AudioSystem* audio_ = nullptr;
 };
 
 struct StoredGun {
@@ -183,6 +208,50 @@ TEST_F(MissionGunsTest, TheBonusIsAppliedOncePerMissionAndARestartDoesNotDoubleI
   EXPECT_EQ(tuned.magazineSize, plain.magazineSize + 1);
   EXPECT_FLOAT_EQ(tuned.damage, plain.damage + 5);
   EXPECT_FLOAT_EQ(tuned.distance, plain.distance + 50);
+}
+
+TEST_F(MissionGunsTest, AFittedSilencerShowsOnItsGunsModelWhenTheMissionStarts) {
+  struct Case {
+    const char* what;
+    void (*store)(PlayerPrefs&);
+    bool shown;
+  };
+  const Case cases[] = {
+      {"nothing stored", [](PlayerPrefs&) {}, false},
+      {"stored 0", [](PlayerPrefs& p) { p.SetInt(ProfileKeys::GunSilencerEnable("Rampart Rifle"), 0); }, false},
+      {"stored 1", [](PlayerPrefs& p) { p.SetInt(ProfileKeys::GunSilencerEnable("Rampart Rifle"), 1); }, true},
+      {"any non-zero", [](PlayerPrefs& p) { p.SetInt(ProfileKeys::GunSilencerEnable("Rampart Rifle"), 7); }, true},
+      {"a float is no int", [](PlayerPrefs& p) { p.SetFloat(ProfileKeys::GunSilencerEnable("Rampart Rifle"), 1.0f); }, false},
+  };
+  for (const Case& c : cases) {
+    prefs().DeleteKey(ProfileKeys::GunSilencerEnable("Rampart Rifle"));
+    c.store(prefs());
+    OpenMission();
+    for (size_t slot = 0; slot < 5; ++slot) {
+      const auto* silencer = GunInSlot(slot).GetComponent<GunSilencer>();
+      ASSERT_TRUE(silencer && silencer->silencer) << "slot " << slot;
+      const bool expected = slot == 1 && c.shown;
+      EXPECT_EQ(silencer->silencer->activeSelf(), expected) << c.what << ", slot " << slot;
+      EXPECT_EQ(silencer->fitted(), expected) << c.what << ", slot " << slot;
+      EXPECT_EQ(silencer->silencer->transform().parent()->gameObject().name, "Model") << "part of the gun's model";
+    }
+  }
+}
+
+TEST_F(MissionGunsTest, AFittedSilencerMakesTheShotQuieterAndMuffled) {
+  OpenMission();
+  const float open = ShotPeak(1);
+  const GunShotSound& sound = *GunInSlot(1).GetComponent<GunShotSound>();
+  EXPECT_EQ(sound.currentClip().path, "audio/gunshot.json");
+  prefs().SetInt(ProfileKeys::GunSilencerEnable("Rampart Rifle"), 1);
+  OpenMission();
+  const float silenced = ShotPeak(1);
+  const GunShotSound& muffled = *GunInSlot(1).GetComponent<GunShotSound>();
+  EXPECT_EQ(muffled.currentClip().path, "audio/silenced_shot.json");
+  EXPECT_LT(muffled.currentVolume(), muffled.shotVolume);
+  EXPECT_GT(open, 0.1f) << "the open shot is heard";
+  EXPECT_GT(silenced, 0.0f) << "the silenced shot is still heard";
+  EXPECT_LT(silenced, open / 2) << "open peak " << open << ", silenced peak " << silenced;
 }
 
 }  // namespace
