@@ -12,8 +12,8 @@ namespace nf {
 
 void GunSilencer::FitStoredSilencer() {
   const auto* upgrades = GetComponent<UpgradeGunScript>();
-  if (!upgrades) {
-    log().Error("GunSilencer on " + gameObject().path() + ": the object has no UpgradeGunScript naming the gun");
+  if (!upgrades || upgrades->gunName.empty()) {
+    log().Error("GunSilencer on " + gameObject().path() + ": no UpgradeGunScript with a gunName names the gun");
     return;
   }
   // A value stored as another type than int reads 0: no silencer.

@@ -8,6 +8,7 @@
 #include "player/gun.h"
 #include "player/gun_shot_sound.h"
 #include "player/gun_silencer.h"
+#include "player/inventory_gun_names.h"
 #include "player/projectile.h"
 #include "player/upgrade_gun_script.h"
 
@@ -80,6 +81,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("shotSound", &GunSilencer::shotSound)
         .Method("FitStoredSilencer", &GunSilencer::FitStoredSilencer);
   });
+  types.Register<InventoryGunNames>("InventoryGunNames");
   types.Register<Projectile>("Projectile", [](TypeBuilder<Projectile>& t) {
     t.Field("Speed", &Projectile::Speed)
         .Field("Distance", &Projectile::Distance)

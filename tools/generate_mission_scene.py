@@ -1244,7 +1244,21 @@ def canvas():
                                         "matchWidthOrHeight": 0.5}], children=hud)
 
 
-GUNS = ["Warden Pistol", "Rampart Rifle", "Reaper Shotgun", "Vigil Sniper", "Hornet SMG"]
+GUN_CATALOGUE = os.path.join(ROOT, "assets", "catalogue", "guns.json")
+
+
+def gun_names():
+    """The guns' names in catalogue order, the order of the player's inventory: the gun
+    panel lists them and GamePlay.gunsName holds them, the owned-flag keys of its entries."""
+    with open(GUN_CATALOGUE, encoding="utf-8") as catalogue_file:
+        catalogue = json.load(catalogue_file)
+    names = []
+    for index, entry in enumerate(catalogue["guns"]):
+        name = entry.get("name") if isinstance(entry, dict) else None
+        if not isinstance(name, str) or not name:
+            raise SystemExit("assets/catalogue/guns.json: guns[%d].name: expected a non-empty string" % index)
+        names.append(name)
+    return names
 
 
 GUN_PANEL = "/UiCanvas/selectGunPanel"
@@ -1255,7 +1269,7 @@ def gun_panel():
     Choosing a gun equips it and closes the panel; both resume the mission."""
     node = panel("selectGunPanel", (900, 460), [
         obj("Guns", components=[fill()], children=[
-            gun_entry(i, name) for i, name in enumerate(GUNS)
+            gun_entry(i, name) for i, name in enumerate(gun_names())
         ] + [
             label("Title", TOP, (0, 20), (800, 60), "Choose Your Gun", font=40),
             button("Close", (0.5, 1), (0, -30), (200, 60), None, "Close",
@@ -1356,7 +1370,7 @@ def controller():
         "cashEarnStatement": "/UiCanvas/levelClearedPanel/cashEarnStatement",
         "reviveStatement": "/UiCanvas/reviveStatement",
         "killsText": "/UiCanvas/killsText",
-        "gunsName": GUNS,
+        "gunsName": gun_names(),
         "crosshair": "/Player/Main Camera",
         "player": "/Player",
         "levelManager": "/levelManager",

@@ -1,6 +1,6 @@
-// The mission's start event as the shipped mission scene binds it: the shipped player
-// with every gun, and the scene's MissionStartEvent, which hands each gun its stored
-// upgrades once per load of the mission scene.
+// The player's guns in the mission as the shipped data makes them: the shipped player
+// prefab, named after the gun catalogue, and the mission scene's start event, which
+// hands each gun its stored upgrades and its silencer once per load of the scene.
 #include "match/mission_start_event.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@
 #include "player/gun.h"
 #include "player/gun_shot_sound.h"
 #include "player/gun_silencer.h"
+#include "player/upgrade_gun_script.h"
+#include "state/gun_names.h"
 #include "player/register_player_types.h"
 #include "state/profile_keys.h"
 #include "tests/support/test_world.h"
@@ -34,18 +36,40 @@ namespace {
 
 const std::filesystem::path kShipped = NIGHTFORT_ASSET_DIR;
 
-// The shipped mission scene's start event, as its file holds it.
-Json ShippedMissionStartEvent() {
+// A component of the shipped mission scene's GameController, as its file holds it.
+Json ShippedControllerComponent(std::string_view type) {
   Result<Json> scene = ReadJsonFile(kShipped / "scenes/mission.json");
   EXPECT_TRUE(scene.ok()) << scene.message();
   for (const Json& object : (*scene)["objects"]) {
     if (object.value("name", "") != "GameController") continue;
     for (const Json& component : object["components"]) {
-      if (component["type"] == "MissionStartEvent") return component;
+      if (component["type"] == type) return component;
     }
   }
-  ADD_FAILURE() << "the mission scene's GameController has no MissionStartEvent";
+  ADD_FAILURE() << "the mission scene's GameController has no " << type;
   return Json::object();
+}
+
+Json ShippedMissionStartEvent() { return ShippedControllerComponent("MissionStartEvent"); }
+
+// The labels of the shipped gun panel's entries, in panel order.
+std::vector<std::string> ShippedGunPanelLabels() {
+  Result<Json> scene = ReadJsonFile(kShipped / "scenes/mission.json");
+  EXPECT_TRUE(scene.ok()) << scene.message();
+  std::vector<std::string> labels;
+  for (const Json& object : (*scene)["objects"]) {
+    if (object.value("name", "") != "UiCanvas") continue;
+    for (const Json& panel : object["children"]) {
+      if (panel.value("name", "") != "selectGunPanel") continue;
+      for (const Json& entry : panel["children"][0]["children"]) {
+        if (!entry.value("name", "").starts_with("Gun ")) continue;
+        for (const Json& component : entry["children"][0]["components"]) {
+          if (component["type"] == "Text") labels.push_back(component["text"].get<std::string>());
+        }
+      }
+    }
+  }
+  return labels;
 }
 
 class MissionGunsTest : public ::testing::Test {
@@ -209,6 +233,44 @@ TEST_F(MissionGunsTest, TheBonusIsAppliedOncePerMissionAndARestartDoesNotDoubleI
   EXPECT_FLOAT_EQ(tuned.damage, plain.damage + 5);
   EXPECT_FLOAT_EQ(tuned.distance, plain.distance + 50);
 }
+
+TEST_F(MissionGunsTest, TheCatalogueNamesThePlayersGunsTheGunPanelAndItsOwnedFlagKeys) {
+  Result<std::vector<std::string>> names = ReadGunNames(kShipped);
+  ASSERT_TRUE(names.ok()) << names.message();
+  OpenMission();
+  ASSERT_FALSE(world().fatalError()) << *world().fatalError();
+  auto* inventory = world().FindByPath("/Player")->GetComponent<CharacterInventory>();
+  ASSERT_EQ(inventory->Weapons.size(), names->size());
+  for (size_t slot = 0; slot < names->size(); ++slot) {
+    EXPECT_EQ(GunInSlot(slot).GetComponent<UpgradeGunScript>()->gunName, (*names)[slot]) << slot;
+    EXPECT_EQ(GunInSlot(slot).Name, (*names)[slot]) << slot;
+  }
+  EXPECT_EQ(ShippedControllerComponent("GamePlay")["gunsName"].get<std::vector<std::string>>(), *names)
+      << "run tools/generate_mission_scene.py after changing the catalogue";
+  EXPECT_EQ(ShippedGunPanelLabels(), *names);
+}
+
+struct BadCatalogueCase {
+  const char* catalogue;
+  const char* error;
+};
+
+class MissionGunsBadCatalogueTest : public MissionGunsTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
+
+TEST_P(MissionGunsBadCatalogueTest, ACatalogueThatCannotNameTheInventoryEndsTheRunNamingFileAndField) {
+  test.assets().Write("catalogue/guns.json", GetParam().catalogue);
+  OpenMission();
+  ASSERT_TRUE(world().fatalError());
+  EXPECT_NE(world().fatalError()->find(GetParam().error), std::string::npos) << *world().fatalError();
+  EXPECT_EQ(world().fatalExitCode(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, MissionGunsBadCatalogueTest,
+    ::testing::Values(BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]})",
+                                       "catalogue/guns.json: guns: lists 4 guns, but the CharacterInventory holds 5"},
+                      BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": 2}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})",
+                                       "catalogue/guns.json: guns[1].name: expected a non-empty string"}));
 
 TEST_F(MissionGunsTest, AFittedSilencerShowsOnItsGunsModelWhenTheMissionStarts) {
   struct Case {
