@@ -142,7 +142,8 @@ int GameSession::BuildSystems() {
     }
     scriptPlayer = &world.AddSystem(std::move(*script));
   }
-  // The bot queues its input before the input phase reads it, as a script does.
+  // The bot queues its input before the input phase reads it, as a script does; added
+  // after the script, so that with both the script's presses come first each frame.
   if (options_.autoplay) world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
   input_ = &world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
