@@ -67,7 +67,11 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
     } else if (verb == "click") {
       // The rest of the line: names and paths may hold spaces ("Main Camera").
       const std::string target = RestAfterVerb(line);
-      if (target.empty() || target == "/") return fail("expected \"click /Path/To/Button\" or \"click NAME\"");
+      // A name holds no '/', so "Canvas/OK" is a path that lost its leading slash.
+      const bool isPath = target.starts_with('/');
+      if (target.empty() || target == "/" || (!isPath && target.find('/') != std::string::npos)) {
+        return fail("expected \"click /Path/To/Button\" or \"click NAME\" (a path starts with \"/\", a name has none)");
+      }
       action.kind = ScriptAction::Kind::Click;
       action.argument = target;
     } else if (verb == "key") {

@@ -221,7 +221,7 @@ TEST(Script, AClickTakesTheRestOfItsLineAsAPathOrAName) {
   EXPECT_EQ((*actions)[0].argument, "/UiCanvas/selectGunPanel/Guns/Gun 0");
   EXPECT_EQ((*actions)[1].argument, "Gun 1");
   EXPECT_EQ((*actions)[2].argument, "OK");
-  for (const char* bad : {"click\n", "click   \n", "click /\n"}) {
+  for (const char* bad : {"click\n", "click   \n", "click /\n", "click Canvas/OK\n"}) {
     Result<std::vector<ScriptAction>> refused = ParseScript(bad, "s.txt");
     ASSERT_FALSE(refused) << bad;
     EXPECT_NE(refused.message().find("s.txt:1: expected \"click /Path/To/Button\" or \"click NAME\""), std::string::npos)
