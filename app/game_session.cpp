@@ -143,7 +143,8 @@ int GameSession::BuildSystems() {
     }
     scriptPlayer = &world.AddSystem(std::move(*script));
   }
-  // The bot queues its input before the input phase reads it, as a script does.
+  // The bot queues its input before the input phase reads it, as a script does; added
+  // after the script, so that with both the script's presses come first each frame.
   if (options_.autoplay) {
     world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
     world.AddSystem(std::make_unique<ArmoryAutoplay>(*ui));
