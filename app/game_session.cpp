@@ -65,10 +65,9 @@ int GameSession::Start() {
       return kExitBadData;
     }
   }
-  std::optional<std::filesystem::path> assets = FindAssetDirectory(ExecutablePath());
+  Result<std::filesystem::path> assets = FindAssetDirectory(ExecutablePath(), options_.data);
   if (!assets) {
-    log_.Error("cannot find the game's assets folder (a folder \"assets\" with build.json next to the binary, in "
-               "the source tree or in the working directory)");
+    log_.Error(assets.message());
     return kExitBadData;
   }
   Result<Json> config = LoadConfig(options_.config.value_or(*assets / "config.json"));

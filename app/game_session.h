@@ -1,5 +1,5 @@
-// GameSession: one run of the game, built from the command line — the log, the
-// configuration, the stored profile, the window (unless headless), the world with every
+// GameSession: one run of the game, built from the command line — the log, the data
+// folder, the configuration, the stored profile, the window (unless headless), the world with every
 // component type and engine system, the platform services, the bot or script if asked
 // for — with the first scene requested. The program runs its frames; benchmarks build
 // the same session and time them.

@@ -37,7 +37,9 @@ std::string UsageText() {
   --seed N            seed of the run's random numbers (default 0)
   --fixed-dt S        frame time of a headless run in seconds (default 1/60)
   --profile PATH      the stored profile (default $XDG_DATA_HOME/nightfort/profile.sqlite3)
-  --config PATH       the configuration file (default assets/config.json)
+  --config PATH       the configuration file (default config.json in the data folder)
+  --data DIR          the game's data folder (default: assets beside the binary, then
+                      ../share/nightfort from the binary's folder)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
   --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
@@ -107,7 +109,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
       options.ads = *parsed;
     } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
-               option == "--analytics" || option == "--screenshot") {
+               option == "--analytics" || option == "--screenshot" || option == "--data") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
@@ -116,6 +118,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--script") options.script = *p;
       if (option == "--analytics") options.analytics = *p;
       if (option == "--screenshot") options.screenshot = *p;
+      if (option == "--data") options.data = *p;
     } else if (option == "--autoplay") {
       options.autoplay = BotMode::Fight;
       if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {

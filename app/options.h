@@ -32,6 +32,7 @@ struct Options {
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
   std::optional<BotMode> autoplay;  // the bot plays the missions
   bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
+  std::optional<std::filesystem::path> data;  // the game's data folder, instead of looking for it
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

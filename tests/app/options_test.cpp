@@ -10,7 +10,7 @@ namespace {
 TEST(Options, EveryOptionSetsItsField) {
   Result<Options> parsed = ParseOptions({"--headless", "--frames", "120", "--scene", "4", "--level", "2", "--seed",
                                          "7", "--fixed-dt", "0.02", "--profile", "/tmp/p.db", "--config", "c.json",
-                                         "--log", "run.log", "--report", "json"});
+                                         "--log", "run.log", "--report", "json", "--data", "/opt/nf"});
   ASSERT_TRUE(parsed) << parsed.message();
   EXPECT_TRUE(parsed->headless);
   EXPECT_EQ(parsed->frames, 120);
@@ -22,12 +22,14 @@ TEST(Options, EveryOptionSetsItsField) {
   EXPECT_EQ(parsed->config, std::filesystem::path("c.json"));
   EXPECT_EQ(parsed->logFile, std::filesystem::path("run.log"));
   EXPECT_TRUE(parsed->reportJson);
+  EXPECT_EQ(parsed->data, std::filesystem::path("/opt/nf"));
 
   Result<Options> defaults = ParseOptions({});
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->headless);
   EXPECT_FALSE(defaults->frames);
   EXPECT_DOUBLE_EQ(defaults->fixedFrameSeconds, 1.0 / 60.0);
+  EXPECT_FALSE(defaults->data);
 }
 
 TEST(Options, AutoplayTakesAnOptionalModeAndPairsWithQuitOnOutcome) {
@@ -75,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--profile", ""}, "--profile needs a path"},
                       Refusal{{"--ads", "sometimes"}, "--ads:"},
                       Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default) or \"idle\""},
-                      Refusal{{"--autoplay", "--script", "s.txt"}, "choose one"}));
+                      Refusal{{"--autoplay", "--script", "s.txt"}, "choose one"},
+                      Refusal{{"--data", ""}, "--data needs a path"},
+                      Refusal{{"--data"}, "--data needs a value"}));
 
 }  // namespace
 }  // namespace nf
