@@ -1,6 +1,7 @@
 // The game as a user installs it: `cmake --install` of this build into a scratch prefix
 // holds the binary, the data and the desktop files and nothing else, the installed
-// binary runs headless from an unrelated folder.
+// binary runs headless from an unrelated folder, and the Debian package made by cpack
+// depends on the runtime packages of what the binary links and runs once unpacked.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,6 +33,8 @@ std::set<std::string> FilesUnder(const std::filesystem::path& root) {
   }
   return files;
 }
+
+bool Found(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 
 class Installed : public Program {
  protected:
@@ -116,6 +119,39 @@ TEST_F(Installed, WithoutItsDataTheBinaryNamesThePlacesItLookedInAndDataFindsItE
 
   BinaryRun found = RunInstalled("--headless --frames 1 --data '" + (scratch.path() / "moved").string() + "'");
   EXPECT_EQ(found.exitCode, 0) << found.err;
+}
+
+TEST_F(Program, TheDebianPackageDependsOnTheRuntimePackagesAndRunsUnpacked) {
+  if (!Found("dpkg-deb") || !Found("dpkg-shlibdeps")) GTEST_SKIP() << "needs dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
+  const std::filesystem::path packages = scratch.path() / "packages";
+  BinaryRun made = RunBinary(NIGHTFORT_CPACK, "-G DEB --config '" NIGHTFORT_BUILD_DIR "/CPackConfig.cmake' -B '" +
+                                                  packages.string() + "'",
+                             scratch);
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  std::filesystem::path deb;
+  for (const auto& entry : std::filesystem::directory_iterator(packages)) {
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  }
+  ASSERT_FALSE(deb.empty()) << made.out;
+  EXPECT_TRUE(deb.filename().string().starts_with("nightfort_")) << deb;
+
+  BinaryRun depends = RunBinary("dpkg-deb", "-f '" + deb.string() + "' Depends", scratch);
+  ASSERT_EQ(depends.exitCode, 0) << depends.err;
+  for (const char* package : {"libsdl2-2.0-0", "libepoxy0", "libbullet", "librecast", "libsqlite3-0", "libstb0",
+                              "fonts-dejavu-core", "libgl1"}) {
+    EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
+  }
+
+  const std::filesystem::path root = scratch.path() / "root";
+  BinaryRun unpacked = RunBinary("dpkg-deb", "-x '" + deb.string() + "' '" + root.string() + "'", scratch);
+  ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "usr/share/nightfort/build.json"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "usr/share/applications" / (std::string(kAppId) + ".desktop")));
+  std::filesystem::create_directories(scratch.path() / "elsewhere");
+  BinaryRun run = RunBinary((root / "usr/bin/nightfort").string(), "--headless --frames 5 --report json " + profileOption(),
+                            scratch, scratch.path() / "elsewhere");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 5);
 }
 
 }  // namespace
