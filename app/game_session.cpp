@@ -4,6 +4,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
+#include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
 #include "bot/mission_bot.h"
@@ -81,13 +82,23 @@ int GameSession::Start() {
     return kExitBadData;
   }
   prefs_ = std::move(*prefs);
+  // The window options are a choice that later runs keep, headless ones too.
+  DisplaySettings display = LoadDisplaySettings(*prefs_, log_);
+  if (options_.displayMode) display.mode = *options_.displayMode;
+  if (options_.windowSize) display.size = *options_.windowSize;
+  if (options_.displayMode || options_.windowSize) StoreDisplaySettings(*prefs_, display);
   if (!options_.headless) {
-    Result<std::unique_ptr<Window>> created = Window::Create(WindowDesc{});
+    WindowDesc desc;
+    desc.width = display.size.width;
+    desc.height = display.size.height;
+    desc.fullscreen = display.mode == DisplayMode::Fullscreen;
+    Result<std::unique_ptr<Window>> created = Window::Create(desc);
     if (!created) {
       log_.Error(created.message() + " (run with --headless where there is no display)");
       return kExitBadData;
     }
     window_ = std::move(*created);
+    display_ = std::make_unique<DisplayController>(*window_, *prefs_, log_, display);
   }
 
   world_ = std::make_unique<World>(log_, WorldSettings{*assets, options_.seed, options_.headless});

@@ -40,6 +40,10 @@ std::string UsageText() {
   --config PATH       the configuration file (default config.json in the data folder)
   --data DIR          the game's data folder (default: assets beside the binary, then
                       ../share/nightfort from the binary's folder)
+  --fullscreen        fill the screen (kept for later runs; F11 or Alt+Enter toggles)
+  --windowed          run in a window (kept for later runs)
+  --size WxH          the window's size, e.g. 1600x900 (kept for later runs; a size larger
+                      than the screen shrinks to the largest that fits)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
   --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
@@ -129,6 +133,18 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
           return Result<Options>::Error("--autoplay takes \"fight\" (the default) or \"idle\", got \"" + mode + "\"");
         }
       }
+    } else if (option == "--fullscreen" || option == "--windowed") {
+      DisplayMode mode = option == "--fullscreen" ? DisplayMode::Fullscreen : DisplayMode::Windowed;
+      if (options.displayMode && *options.displayMode != mode) {
+        return Result<Options>::Error("--fullscreen and --windowed contradict each other; choose one");
+      }
+      options.displayMode = mode;
+    } else if (option == "--size") {
+      Result<std::string> text = value();
+      if (!text) return text.status();
+      Result<WindowSize> size = ParseWindowSize(*text);
+      if (!size) return Result<Options>::Error("--size expects " + size.message());
+      options.windowSize = *size;
     } else if (option == "--quit-on-outcome") {
       options.quitOnOutcome = true;
     } else if (option == "--report") {

@@ -1,5 +1,7 @@
 #include "engine/platform/window.h"
 
+#include "engine/platform/window_fit.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -56,6 +58,13 @@ PlatformEvent FingerEvent(PlatformEventType type, const SDL_TouchFingerEvent& fi
   return event;
 }
 
+// The usable area of the display `index`; zero when the system does not say.
+glm::ivec2 UsableBounds(int index) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(index, &bounds) != 0) return glm::ivec2(0);
+  return {bounds.w, bounds.h};
+}
+
 PlatformEvent Simple(PlatformEventType type) {
   PlatformEvent event;
   event.type = type;
@@ -76,11 +85,12 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+  const glm::ivec2 size = FitWithin({desc.width, desc.height}, UsableBounds(0));
   std::string failures;
   for (const ContextRequest& request : kContextRequests) {
     RequestContext(request);
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (window == nullptr) {
       failures += std::string(failures.empty() ? "" : "; ") + request.label + ": " + SDL_GetError();
       continue;
@@ -121,6 +131,30 @@ glm::ivec2 Window::DrawableSize() const {
   glm::ivec2 size;
   SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
   return size;
+}
+
+Status Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == Fullscreen()) return Status::Ok();
+  if (fullscreen) windowedSize_ = Size();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    return Status::Error(std::string("window: cannot ") + (fullscreen ? "enter" : "leave") + " fullscreen (SDL: " +
+                         SDL_GetError() + ")");
+  }
+  // Without a window manager nothing gives the window its old size back.
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  return Status::Ok();
+}
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetSize(glm::ivec2 size) {
+  glm::ivec2 fitted = FitWithin(size, UsableDisplaySize());
+  SDL_SetWindowSize(window_, fitted.x, fitted.y);
+}
+
+glm::ivec2 Window::UsableDisplaySize() const {
+  int index = SDL_GetWindowDisplayIndex(window_);
+  return UsableBounds(index < 0 ? 0 : index);
 }
 
 Status Window::SetVsync(bool on) {

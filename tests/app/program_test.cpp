@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/player_prefs.h"
 #include "tests/support/binary_run.h"
 
 namespace nf::testing {
@@ -28,7 +29,8 @@ TEST_F(Program, SceneAndLevelOptionsChooseWhereTheRunStarts) {
 }
 
 TEST_F(Program, BadOptionsPrintTheProblemAndTheUsageWithExitCode2) {
-  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what", "--ads sometimes"}) {
+  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what", "--ads sometimes", "--size 0x0",
+                                "--size abc", "--fullscreen --windowed"}) {
     BinaryRun run = Nightfort(std::string(arguments) + " " + profileOption());
     EXPECT_EQ(run.exitCode, 2) << arguments;
     EXPECT_NE(run.err.find("Usage: nightfort"), std::string::npos) << arguments;
@@ -47,6 +49,18 @@ TEST_F(Program, AScriptPlaysItsActionsAndABadLineEndsTheRunWithExitCode4) {
   BinaryRun bad = Nightfort("--headless --frames 10 --script '" + (scratch.path() / "bad.txt").string() + "' " + profileOption());
   EXPECT_EQ(bad.exitCode, 4);
   EXPECT_NE(bad.err.find("bad.txt:2: unknown action \"fly\""), std::string::npos) << bad.err;
+}
+
+TEST_F(Program, TheWindowOptionsAreStoredForLaterRuns) {
+  BinaryRun first = Nightfort("--headless --frames 1 --fullscreen --size 1600x900 " + profileOption());
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  BinaryRun second = Nightfort("--headless --frames 1 --windowed " + profileOption());
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  Log log;
+  Result<std::unique_ptr<PlayerPrefs>> prefs = PlayerPrefs::Open(profilePath(), log);
+  ASSERT_TRUE(prefs) << prefs.message();
+  EXPECT_EQ((*prefs)->GetString("DisplayMode"), "Windowed");
+  EXPECT_EQ((*prefs)->GetString("WindowSize"), "1600x900") << "a later run without --size keeps the stored size";
 }
 
 TEST_F(Program, HelpPrintsTheUsage) {
