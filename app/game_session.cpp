@@ -92,6 +92,7 @@ int GameSession::Start() {
     desc.width = display.size.width;
     desc.height = display.size.height;
     desc.fullscreen = display.mode == DisplayMode::Fullscreen;
+    desc.desktopId = (*config)["applicationIdentifier"].get<std::string>();  // the desktop entry's name
     Result<std::unique_ptr<Window>> created = Window::Create(desc);
     if (!created) {
       log_.Error(created.message() + " (run with --headless where there is no display)");

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <utility>
 
@@ -75,6 +77,11 @@ PlatformEvent Simple(PlatformEventType type) {
 
 Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
   assert(desc.width > 0 && desc.height > 0);
+  // SDL reads these when its video starts, before any thread of the game runs.
+  if (!desc.desktopId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", desc.desktopId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", desc.desktopId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return Result<std::unique_ptr<Window>>::Error(
         std::string("window: cannot start video (SDL: ") + SDL_GetError() +

@@ -23,6 +23,10 @@ struct WindowDesc {
   bool resizable = true;            // the user may drag the window's size
   bool fullscreen = false;          // borderless desktop-sized window
   bool hidden = false;              // never shown (offscreen tests and benchmarks)
+  // The window's class (X11) and application id (Wayland), by which a desktop matches the
+  // window to its desktop entry; empty keeps SDL's default (the binary's name). A class
+  // set in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS wins.
+  std::string desktopId;
 };
 
 // Which kind of GL context the window got.

@@ -77,6 +77,10 @@ TEST_F(Installed, TheDesktopEntryIconsAndAppStreamEntryAgree) {
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   }
   EXPECT_NE(entry.find(std::string("Icon=") + kAppId + "\n"), std::string::npos);
+  // The window names itself by the configured identifier, so the desktop matches it to this entry.
+  EXPECT_NE(entry.find(std::string("StartupWMClass=") + kAppId + "\n"), std::string::npos);
+  nlohmann::json config = nlohmann::json::parse(ReadText(prefix / "share/nightfort/config.json"));
+  EXPECT_EQ(config["applicationIdentifier"], kAppId);
 
   for (int size : {64, 128, 256}) {
     const std::string side = std::to_string(size);
