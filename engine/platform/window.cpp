@@ -109,6 +109,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
       continue;
     }
     std::unique_ptr<Window> result(new Window(window, context, request.flavour));
+    result->windowedSize_ = size;  // what leaving fullscreen gives back to a window opened fullscreen
     // A driver that refuses vsync still draws; the frame just is not paced.
     (void)result->SetVsync(desc.vsync);
     return Result<std::unique_ptr<Window>>(std::move(result));

@@ -67,5 +67,27 @@ TEST_F(WindowSize, FullscreenCoversTheDisplayAndLeavingItRestoresTheWindow) {
   EXPECT_EQ(window->Size(), glm::ivec2(640, 480));
 }
 
+TEST(WindowOpenedFullscreen, LeavesFullscreenAtTheSizeItWasAskedFor) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  WindowDesc desc;
+  desc.width = 800;
+  desc.height = 500;
+  desc.fullscreen = true;
+  desc.vsync = false;
+  Result<std::unique_ptr<Window>> window = Window::Create(desc);
+  ASSERT_TRUE(window) << window.message();
+  EXPECT_TRUE((*window)->Fullscreen());
+  ASSERT_TRUE((*window)->SetFullscreen(false));
+  std::vector<PlatformEvent> events;
+  for (int i = 0; i < 20; ++i) {
+    (*window)->PollEvents(events);
+    SDL_Delay(10);
+  }
+  EXPECT_FALSE((*window)->Fullscreen());
+  EXPECT_EQ((*window)->Size(), glm::ivec2(800, 500));
+}
+
 }  // namespace
 }  // namespace nf
