@@ -175,6 +175,10 @@ Status Window::SetVsync(bool on) {
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::PollEvents(std::vector<PlatformEvent>& out) {
+  // The UI is laid out in the drawable's pixels, which a high-density display makes
+  // more than the window's screen coordinates: pointer positions are given in pixels.
+  const glm::ivec2 size = Size();
+  const Vector2 pixelsPerPoint = size.x > 0 && size.y > 0 ? Vector2(DrawableSize()) / Vector2(size) : Vector2(1);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -194,7 +198,7 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
       case SDL_MOUSEMOTION: {
         PlatformEvent event;
         event.type = PlatformEventType::MouseMotion;
-        event.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        event.position = Vector2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * pixelsPerPoint;
         event.delta = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
         event.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
         out.push_back(event);
@@ -206,7 +210,7 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         event.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::MouseButtonDown
                                                    : PlatformEventType::MouseButtonUp;
         event.button = ButtonFromSdl(e.button.button);
-        event.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        event.position = Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
         event.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
         out.push_back(event);
         break;
