@@ -5,6 +5,7 @@
 #include "player/body_part_health.h"
 #include "player/character_health.h"
 #include "player/gun.h"
+#include "player/gun_skins.h"
 #include "player/projectile.h"
 #include "player/upgrade_gun_script.h"
 
@@ -72,6 +73,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("Target", &Projectile::Target)
         .Field("Hit", &Projectile::Hit);
   });
+  types.Register<GunSkins>("GunSkins", [](TypeBuilder<GunSkins>& t) { t.Field("catalogue", &GunSkins::catalogue); });
   types.Register<UpgradeGunScript>("UpgradeGunScript", [](TypeBuilder<UpgradeGunScript>& t) {
     t.Field("gunName", &UpgradeGunScript::gunName)
         .Field("gunScript", &UpgradeGunScript::gunScript)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
 #include "framework/register_framework_types.h"
@@ -40,6 +41,21 @@ std::string ShippedPrefab(const char* name) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+void WriteShippedPlayer(TestWorld& test) {
+  test.WritePrefab("player", ShippedPrefab("player"));
+  Result<Json> catalogue = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "catalogue/guns.json");
+  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+  test.assets().Write("catalogue/guns.json", catalogue->dump());
+  for (const Json& gun : (*catalogue)["guns"]) {
+    for (const Json& material : gun["GunMaterial"]) {
+      const std::string path = material.get<std::string>();
+      Result<Json> file = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / path);
+      ASSERT_TRUE(file.ok()) << file.message();
+      test.assets().Write(path, file->dump());
+    }
+  }
 }
 
 PlayerWorldTest::PlayerWorldTest(Rays rays) {

@@ -64,6 +64,9 @@ class GunNoticeRecorder : public Behaviour, public IGunListener {
 
 // The text of a shipped prefab, assets/prefabs/<name>.json.
 std::string ShippedPrefab(const char* name);
+// Writes the shipped player prefab into the test's assets with the files it names: the gun
+// catalogue and the guns' skin materials.
+void WriteShippedPlayer(TestWorld& test);
 
 class PlayerWorldTest : public ::testing::Test {
  protected:
