@@ -30,7 +30,7 @@ class PlayerEndToEndTest : public PlayerWorldTest {
     PhysicsSystem& physics = world().AddSystem(std::make_unique<PhysicsSystem>());
     world().AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));
     input = &world().AddSystem(std::make_unique<Input>());
-    WriteShippedPlayer(test_);
+    UseShippedPlayer();
   }
   Input* input = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/scene_loader.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
 #include "framework/register_framework_types.h"
@@ -43,21 +43,6 @@ std::string ShippedPrefab(const char* name) {
   return text.str();
 }
 
-void WriteShippedPlayer(TestWorld& test) {
-  test.WritePrefab("player", ShippedPrefab("player"));
-  Result<Json> catalogue = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "catalogue/guns.json");
-  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
-  test.assets().Write("catalogue/guns.json", catalogue->dump());
-  for (const Json& gun : (*catalogue)["guns"]) {
-    for (const Json& material : gun["GunMaterial"]) {
-      const std::string path = material.get<std::string>();
-      Result<Json> file = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / path);
-      ASSERT_TRUE(file.ok()) << file.message();
-      test.assets().Write(path, file->dump());
-    }
-  }
-}
-
 PlayerWorldTest::PlayerWorldTest(Rays rays) {
   TypeRegistry& types = world().types();
   RegisterEffectsTypes(types);
@@ -73,6 +58,15 @@ PlayerWorldTest::PlayerWorldTest(Rays rays) {
   world().SetPrefs(prefs_.get());
   if (rays == Rays::Scripted) raycaster_ = &world().AddSystem(std::make_unique<ScriptedRaycaster>());
   GameConstantsLocal::ResetToInitialValues();
+}
+
+void PlayerWorldTest::UseShippedPlayer() {
+  if (!world().types().Find("AudioSource")) RegisterAudioTypes(world().types());
+  test_.WritePrefab("player", ShippedPrefab("player"));
+  const std::filesystem::path shipped = NIGHTFORT_ASSET_DIR;
+  for (const char* folder : {"audio", "catalogue", "materials"}) {
+    std::filesystem::copy(shipped / folder, test_.assets().path() / folder, std::filesystem::copy_options::recursive);
+  }
 }
 
 PlayerWorldTest::~PlayerWorldTest() { GameConstantsLocal::ResetToInitialValues(); }
