@@ -101,6 +101,7 @@ int GameSession::Start() {
       return kExitBadData;
     }
     window_ = std::move(*created);
+    if (Status controllers = window_->EnableGameControllers(); !controllers) log_.Info(controllers.message());
     display_ = std::make_unique<DisplayController>(*window_, *prefs_, log_, display);
   }
 

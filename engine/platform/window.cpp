@@ -109,9 +109,6 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
       continue;
     }
     std::unique_ptr<Window> result(new Window(window, context, request.flavour));
-    // Without a controller subsystem the game plays on with keyboard, mouse and touch.
-    // Hidden windows (offscreen drawing) take no input.
-    if (!desc.hidden) (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     result->windowedSize_ = size;  // what leaving fullscreen gives back to a window opened fullscreen
     // A driver that refuses vsync still draws; the frame just is not paced.
     (void)result->SetVsync(desc.vsync);
@@ -126,7 +123,7 @@ Window::Window(SDL_Window* window, void* context, GlFlavour flavour)
 
 Window::~Window() {
   for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (controllersEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -250,7 +247,7 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         });
         break;
       case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis >= 0 && e.caxis.axis < kGamepadAxisCount) {
+        if (e.caxis.axis < kGamepadAxisCount) {
           PlatformEvent event = Simple(PlatformEventType::GamepadAxis);
           event.axis = static_cast<GamepadAxis>(e.caxis.axis);
           event.axisValue = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
@@ -289,6 +286,15 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         break;
     }
   }
+}
+
+Status Window::EnableGameControllers() {
+  if (controllersEnabled_) return Status::Ok();
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    return Status::Error(std::string("window: no game controllers (SDL: ") + SDL_GetError() + ")");
+  }
+  controllersEnabled_ = true;
+  return Status::Ok();
 }
 
 Status Window::SetCursorLocked(bool locked) {

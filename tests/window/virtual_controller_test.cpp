@@ -20,6 +20,7 @@ TEST(VirtualController, ItsStickAndButtonsArriveAsGamepadEvents) {
   desc.height = 240;
   Result<std::unique_ptr<Window>> window = Window::Create(desc);
   if (!window) GTEST_SKIP() << window.message();
+  ASSERT_TRUE((*window)->EnableGameControllers());
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(device, 0) << SDL_GetError();
