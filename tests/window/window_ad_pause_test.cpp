@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -38,11 +39,14 @@ class WindowAdPause : public ::testing::Test {
     Options options;
     options.scene = 4;
     options.level = 1;
+    options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);
     options.config = scratch.path() / "config.json";
     options.profile = scratch.path() / "profile.sqlite3";
     options.analytics = scratch.path() / "analytics.jsonl";
     session = std::make_unique<GameSession>(options);
-    if (session->Start() != kExitOk || !session->window()) GTEST_SKIP() << "no display for a window";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run under xvfb-run)";
+    ASSERT_EQ(session->Start(), kExitOk);
+    ASSERT_NE(session->window(), nullptr);
   }
 
   // One frame as the window loop runs it, a few milliseconds of wall clock apart.
