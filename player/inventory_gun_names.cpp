@@ -17,22 +17,22 @@ void InventoryGunNames::Awake() {
     log().Error(where + "the object has no CharacterInventory to name");
     return;
   }
-  if (catalogue.guns.size() != inventory->Weapons.size()) {
-    world().SetFatalError(where + catalogue.file + ": guns: lists " + std::to_string(catalogue.guns.size()) +
+  const std::vector<GunCatalogueEntry>& guns = catalogue.guns;
+  if (guns.size() != inventory->Weapons.size()) {
+    world().SetFatalError(where + catalogue.file + ": guns: lists " + std::to_string(guns.size()) +
                           " guns, but the CharacterInventory holds " + std::to_string(inventory->Weapons.size()) +
                           "; expected one entry per inventory slot, in slot order");
     return;
   }
-  for (std::size_t slot = 0; slot < catalogue.guns.size(); ++slot) {
-    const std::string& name = catalogue.guns[slot].name;
+  for (std::size_t slot = 0; slot < guns.size(); ++slot) {
     GameObject* gunObject = inventory->Weapons[slot].RightItem.get();
     auto* upgrades = gunObject ? gunObject->GetComponent<UpgradeGunScript>() : nullptr;
     if (!upgrades) {
       log().Error(where + "inventory slot " + std::to_string(slot) + " holds no gun with an UpgradeGunScript to name");
       continue;
     }
-    upgrades->gunName = name;
-    if (auto* gun = gunObject->GetComponent<Gun>()) gun->Name = name;
+    upgrades->gunName = guns[slot].name;
+    if (auto* gun = gunObject->GetComponent<Gun>()) gun->Name = guns[slot].name;
   }
 }
 

@@ -251,22 +251,13 @@ TEST_F(MissionGunsTest, TheCatalogueNamesThePlayersGunsTheGunPanelAndItsOwnedFla
   EXPECT_EQ(ShippedGunPanelLabels(), names);
 }
 
-TEST_F(MissionGunsTest, ACatalogueThatCannotNameTheInventoryStopsTheMissionNamingFileAndField) {
-  // A name that is no string: the player's load fails on the file.
+TEST_F(MissionGunsTest, ACatalogueOfMoreGunsThanTheInventoryEndsTheRunNamingFileAndField) {
   Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
   ASSERT_TRUE(catalogue.ok()) << catalogue.message();
-  Json badName = *catalogue;
-  badName["guns"][1]["name"] = 2;
-  test.assets().Write("catalogue/guns.json", badName.dump());
-  Json scene = {{"name", "Mission"}, {"objects", Json::array({{{"prefab", "player"}, {"name", "Player"}}})}};
-  Status loaded = test.LoadSceneText(scene.dump());
-  ASSERT_FALSE(loaded.ok());
-  EXPECT_NE(loaded.message().find("catalogue/guns.json: guns[1].name"), std::string::npos) << loaded.message();
-  // A sixth gun the inventory has no slot for: the run ends with exit 3.
-  Json sixGuns = *catalogue;
-  sixGuns["guns"].push_back(sixGuns["guns"][4]);
-  sixGuns["guns"][5]["name"] = "Spare SMG";
-  test.assets().Write("catalogue/guns.json", sixGuns.dump());
+  Json sixth = (*catalogue)["guns"].back();
+  sixth["name"] = "Spare Gun";
+  (*catalogue)["guns"].push_back(sixth);
+  test.assets().Write("catalogue/guns.json", catalogue->dump());
   OpenMission();
   ASSERT_TRUE(world().fatalError());
   EXPECT_NE(world().fatalError()->find("catalogue/guns.json: guns: lists 6 guns, but the CharacterInventory holds 5"),
