@@ -10,6 +10,7 @@
 #include "engine/render/register_render_types.h"
 #include "enemies/register_enemy_types.h"
 #include "framework/register_framework_types.h"
+#include "frontend/register_frontend_types.h"
 #include "match/register_match_types.h"
 #include "player/register_player_types.h"
 #include "engine/ui/register_ui_types.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
+  RegisterFrontendTypes(types);
 }
 
 }  // namespace nf

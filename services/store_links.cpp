@@ -1,4 +1,4 @@
-#include "match/store_link.h"
+#include "services/store_links.h"
 
 namespace nf {
 
@@ -7,6 +7,20 @@ namespace {
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
+}
+
+// A configured non-empty string, or an error naming the field and what it is for.
+Result<std::string> ConfiguredString(const Json& config, const char* field, const char* meaning) {
+  const auto found = config.is_object() ? config.find(field) : config.end();
+  if (found == config.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) {
+    return Result<std::string>::Error(std::string("configuration: \"") + field + "\" must be " + meaning +
+                                      " (a non-empty string)");
+  }
+  return found->get<std::string>();
+}
+
+Result<std::string> StoreHost(const Json& config) {
+  return ConfiguredString(config, "storeHost", "the store's host name, such as \"play.google.com\"");
 }
 
 }  // namespace
@@ -29,12 +43,27 @@ std::string UrlEncodeQueryValue(std::string_view value) {
 }
 
 Result<std::string> StoreDetailsLink(const Json& config, std::string_view identifier) {
-  const auto host = config.find("storeHost");
-  if (host == config.end() || !host->is_string() || host->get_ref<const std::string&>().empty()) {
-    return Result<std::string>::Error(
-        "configuration: \"storeHost\" must be the store's host name (a non-empty string) to open the rate link");
+  Result<std::string> host = StoreHost(config);
+  if (!host) return host;
+  return "https://" + *host + "/store/apps/details?id=" + UrlEncodeQueryValue(identifier);
+}
+
+Result<std::string> StoreDeveloperLink(const Json& config) {
+  Result<std::string> host = StoreHost(config);
+  if (!host) return host;
+  Result<std::string> publisher = ConfiguredString(config, "publisherName", "the publisher's name on the store");
+  if (!publisher) return publisher;
+  return "https://" + *host + "/store/apps/developer?id=" + UrlEncodeQueryValue(*publisher);
+}
+
+Result<std::string> PrivacyPolicyLink(const Json& config) {
+  Result<std::string> link = ConfiguredString(config, "privacyPolicyUrl", "the privacy policy's http or https link");
+  if (!link) return link;
+  if (!link->starts_with("https://") && !link->starts_with("http://")) {
+    return Result<std::string>::Error("configuration: \"privacyPolicyUrl\" must start with https:// or http://, got \"" +
+                                      *link + "\"");
   }
-  return "https://" + host->get<std::string>() + "/store/apps/details?id=" + UrlEncodeQueryValue(identifier);
+  return link;
 }
 
 }  // namespace nf
