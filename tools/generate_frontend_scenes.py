@@ -371,12 +371,16 @@ def level_selection():
             {"type": "Text", "text": "", "fontSize": 26, "alignment": MIDDLE_CENTRE, "color": list(CAPTION)},
             {"type": "Animator", "controller": "animations/statement_fade.json"},
             {"type": "StatementFade"}])])
-    next_button = button("nextButton", (1.0, 1.0), (-60, -85), (260, 72), "Select",
-                         [call(controller, "SelectLevel", "OnClickSelect")], font=32, children=[
-                             image("arrowHint", (0.0, 0.5), (-70, 0), (56, 56), GOLD, active=False,
-                                   extra={"texture": {"recipe": "arrow"}, "raycastTarget": False})])
-    # The arrow's tip points at the button: the recipe points up, turned a quarter clockwise.
-    next_button["children"][1]["components"][0]["rotation"] = -90
+    # Child 0 is the arrow hint, its tip at the button: the recipe points up, turned a
+    # quarter clockwise.
+    arrow = image("arrowHint", (0.0, 0.5), (-70, 0), (56, 56), GOLD, active=False,
+                  extra={"texture": {"recipe": "arrow"}, "raycastTarget": False})
+    arrow["components"][0]["rotation"] = -90
+    next_size = (260, 72)
+    next_button = obj("nextButton", components=[
+        rect((1.0, 1.0), (-60, -85), next_size), {"type": "Image", "color": list(BUTTON)},
+        {"type": "Button", "onClick": [call(controller, "SelectLevel", "OnClickSelect")]}],
+        children=[arrow, label("Label", (0.5, 0.5), (0, 0), next_size, "Select", font=32)])
     return {"name": "Level Selection", "objects": backdrop([-5, 6, -20], [1, 5, 16], fov=60) + [
         obj("Sounds", children=[sound("buttonClickSound", "audio/click.json"),
                                 sound("refusalSound", "audio/locked.json", volume=0.8)]),
