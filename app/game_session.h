@@ -14,6 +14,7 @@
 namespace nf {
 
 class Input;
+class LocalAdScreen;
 class PlayerPrefs;
 class RenderSystem;
 class Window;
@@ -59,6 +60,7 @@ class GameSession {
   std::unique_ptr<World> world_;
   Input* input_ = nullptr;
   RenderSystem* render_ = nullptr;
+  LocalAdScreen* adScreen_ = nullptr;  // the local ad networks' screen, once built
 };
 
 }  // namespace nf

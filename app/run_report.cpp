@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bot/campaign_bot.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
@@ -33,6 +34,10 @@ Json BuildRunReport(World& world) {
   report["cash"] = prefs.GetInt(ProfileKeys::CurrentCash);
   report["diamonds"] = prefs.GetInt(ProfileKeys::Diamond);
   report["unlockedLevels"] = prefs.GetInt(ProfileKeys::UnlockedLevels);
+  if (const CampaignBot* bot = world.GetSystem<CampaignBot>()) {
+    report["missionsCleared"] = bot->missionsCleared();
+    report["restarts"] = bot->restarts();
+  }
   return report;
 }
 

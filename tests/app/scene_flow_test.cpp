@@ -1,0 +1,61 @@
+// The changes of scene a player makes, with the real binary headless: Exit from a
+// mission's pause menu lands in the main menu; scripted ads are closed and skipped by
+// their controls; --quit-on-outcome ends the run on the outcome panel's frame.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/binary_run.h"
+
+namespace nf::testing {
+namespace {
+
+class SceneFlow : public Program {
+ protected:
+  BinaryRun RunScript(const std::string& name, const std::string& script, const std::string& arguments) {
+    scratch.Write(name, script);
+    return Nightfort("--headless --report json --script '" + (scratch.path() / name).string() + "' " + arguments + " " +
+                     profileOption());
+  }
+};
+
+TEST_F(SceneFlow, ExitInAMissionLandsInTheMainMenu) {
+  BinaryRun run = RunScript("exit.txt",
+                            "wait 0.5\nclick /UiCanvas/objectivePanel/OK\nwait 0.3\nclick /UiCanvas/videoPanel/Skip\n"
+                            "wait 0.5\nclick /UiCanvas/controlsPanel/Pause\nwait 0.3\nclick /UiCanvas/pausePanel/Exit\n"
+                            "wait 0.5\nquit\n",
+                            "--scene 4 --level 2 --frames 600");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["scene"], 1);
+  EXPECT_EQ(report["timeScale"], 1.0) << "the pause does not outlive the mission";
+}
+
+TEST_F(SceneFlow, AScriptClosesAShownAdWithItsControlAndABadPressEndsTheRun) {
+  // Back from the level selection shows a video ad over the menu; once it has played out
+  // (5 s) its close control shows.
+  BinaryRun closed = RunScript("close.txt", "wait 1\nclick /UiCanvas/backButton\nwait 5.5\nclick ad-close\nwait 0.2\n"
+                                            "click /UiCanvas/policyPanel/Box/acceptButton\nquit\n",
+                               "--scene 2 --frames 900");
+  EXPECT_EQ(closed.exitCode, 0) << closed.err;
+  EXPECT_EQ(nlohmann::json::parse(closed.out)["scene"], 1);
+
+  BinaryRun early = RunScript("early.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\nclick ad-close\n",
+                              "--scene 2 --frames 900");
+  EXPECT_EQ(early.exitCode, 4);
+  EXPECT_NE(early.err.find("early.txt:4: the ad's close control does not show yet"), std::string::npos) << early.err;
+
+  BinaryRun covered = RunScript("covered.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\n"
+                                               "click /UiCanvas/policyPanel/Box/acceptButton\n",
+                                "--scene 2 --frames 900");
+  EXPECT_EQ(covered.exitCode, 4) << "the ad lies over the menu's buttons";
+  EXPECT_NE(covered.err.find("covered by a full-screen overlay"), std::string::npos) << covered.err;
+
+  BinaryRun unknown = RunScript("unknown.txt", "click ad-open\n", "--frames 10");
+  EXPECT_EQ(unknown.exitCode, 4);
+  EXPECT_NE(unknown.err.find("unknown.txt:1: expected \"click /Path/To/Button\" or \"click ad-close\""), std::string::npos)
+      << unknown.err;
+}
+
+}  // namespace
+}  // namespace nf::testing
