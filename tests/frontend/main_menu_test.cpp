@@ -49,6 +49,13 @@ TEST_F(Splash, MakesTheRunsServicesOnceAndAfterItsTimeShowsTheBannerAndTheMenu) 
   EXPECT_EQ(CountNamed(world(), "MenuSound"), 1);
   EXPECT_EQ(world().FindObjectsOfType<AdsManager>().size(), 1u);
   EXPECT_TRUE(Get<AudioSource>("/MenuSound").isPlaying()) << "the music plays on in the menu";
+  Click("/UiCanvas/policyPanel/Box/acceptButton");
+  Click("/UiCanvas/playButton");
+  Step();
+  Click("/UiCanvas/nextButton");
+  Step(5);
+  ASSERT_EQ(activeScene(), kArmoryScene);
+  EXPECT_TRUE(Get<AudioSource>("/MenuSound").isPlaying()) << "and through the level selection into the armory";
 }
 
 TEST_F(Splash, ARunStartedPastTheSplashStillGetsTheServicesOnce) {

@@ -276,6 +276,14 @@ TEST(ScriptParser, RefusesLinesThatDoNotParseNamingTheLine) {
     ASSERT_FALSE(parsed) << c.text;
     EXPECT_NE(parsed.message().find(c.fragment), std::string::npos) << parsed.message();
   }
+  const ScriptControls controls{{"ad-close", [] { return Status::Ok(); }}};
+  Result<std::vector<ScriptAction>> named = ParseScript("click ad-close\nclick ad-skip\n", "s.txt", controls);
+  ASSERT_FALSE(named) << "only the controls the program names";
+  EXPECT_NE(named.message().find("s.txt:2: expected \"click /Path/To/Button\" or \"click ad-close\""), std::string::npos)
+      << named.message();
+  Result<std::vector<ScriptAction>> pressed = ParseScript("click ad-close\n", "s.txt", controls);
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ((*pressed)[0].kind, ScriptAction::Kind::Press);
   Result<std::vector<ScriptAction>> good =
       ParseScript("wait 1.5\nkey Space down\nmouse right down\nlook -3 4\nscreenshot /tmp/a.png\nquit\n", "s.txt");
   ASSERT_TRUE(good);
