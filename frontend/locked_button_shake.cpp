@@ -13,11 +13,17 @@ void LockedButtonShake::Shake() {
   if (refusalSound) refusalSound->Play();
   if (!target || seconds <= 0) return;
   // A press during a shake starts it over from the same rest position.
-  if (shaking_) {
-    StopAllSequences();
-    target->anchoredPosition.x = restX_;
-  }
+  StopShaking();
   StartSequence(ShakeOnce());
+}
+
+void LockedButtonShake::OnDisable() { StopShaking(); }
+
+void LockedButtonShake::StopShaking() {
+  if (!shaking_) return;
+  StopAllSequences();
+  if (target) target->anchoredPosition.x = restX_;
+  shaking_ = false;
 }
 
 Sequence LockedButtonShake::ShakeOnce() {

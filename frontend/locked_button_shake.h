@@ -22,9 +22,12 @@ class LockedButtonShake final : public Behaviour {
   float frequency = 14.0f;    // swings per second
 
   void Shake();
+  // A shake cut short (the lock face hidden) leaves the button at rest.
+  void OnDisable() override;
 
  private:
   Sequence ShakeOnce();
+  void StopShaking();
   bool shaking_ = false;
   float restX_ = 0;  // the target's anchored x before the shake
 };

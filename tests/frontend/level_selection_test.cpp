@@ -161,6 +161,11 @@ TEST_F(LevelSelection, ALockedMissionRefusesThePressWithAShakeAndABuzz) {
   EXPECT_GT(farthest, 4.0f) << "the button shakes";
   StepSeconds(0.5);
   EXPECT_EQ(button.anchoredPosition.x, rest) << "and comes back to rest";
+
+  Click(ButtonPath(4) + "/locked");
+  Step(3);
+  Object(ButtonPath(4) + "/locked").SetActive(false);
+  EXPECT_EQ(button.anchoredPosition.x, rest) << "a shake cut short leaves the button at rest";
 }
 
 TEST_F(LevelSelection, SelectShowsTheLoadingBarFollowingTheLoadAndOpensTheArmory) {
