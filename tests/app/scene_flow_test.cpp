@@ -1,7 +1,12 @@
 // The changes of scene a player makes, with the real binary headless: Exit from a
-// mission's pause menu lands in the main menu; scripted ads are closed and skipped by
-// their controls; --quit-on-outcome ends the run on the outcome panel's frame.
+// mission's pause menu lands in the main menu and logs the menu's entry; a script closes
+// a shown ad with its control, and a press the ad covers or a control it does not show
+// ends the run.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +17,13 @@ namespace {
 
 class SceneFlow : public Program {
  protected:
+  // The run's analytics event names, in order.
+  std::vector<std::string> AnalyticsEvents() const {
+    std::vector<std::string> names;
+    std::ifstream in(scratch.path() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    return names;
+  }
   BinaryRun RunScript(const std::string& name, const std::string& script, const std::string& arguments) {
     scratch.Write(name, script);
     return Nightfort("--headless --report json --script '" + (scratch.path() / name).string() + "' " + arguments + " " +
@@ -29,6 +41,7 @@ TEST_F(SceneFlow, ExitInAMissionLandsInTheMainMenu) {
   nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["scene"], 1);
   EXPECT_EQ(report["timeScale"], 1.0) << "the pause does not outlive the mission";
+  EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"Start_Level_2", "Current_Scene_MainMenu"}));
 }
 
 TEST_F(SceneFlow, AScriptClosesAShownAdWithItsControlAndABadPressEndsTheRun) {
