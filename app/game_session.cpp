@@ -148,7 +148,8 @@ int GameSession::BuildSystems() {
     }
     scriptPlayer = &world.AddSystem(std::move(*script));
   }
-  // The bot queues its input before the input phase reads it, as a script does.
+  // The bot queues its input before the input phase reads it, as a script does; added
+  // after the script, so that with both the script's presses come first each frame.
   CampaignBot* bot = nullptr;
   if (options_.autoplay) bot = &world.AddSystem(std::make_unique<CampaignBot>(*options_.autoplay, *input, *ui));
   input_ = &world.AddSystem(std::move(input));

@@ -21,7 +21,6 @@ namespace nf {
 namespace {
 
 constexpr double kClickInterval = 0.3;  // real seconds between two clicks, as a player would
-constexpr int kArmoryScene = 3;
 
 bool Shows(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -34,7 +33,8 @@ bool BindingMatches(const MethodBinding& binding, std::string_view method, const
 
 }  // namespace
 
-CampaignBot::CampaignBot(BotMode mode, Input& input, UISystem& ui) : mission_(mode, input, ui), ui_(ui) {}
+CampaignBot::CampaignBot(BotMode mode, Input& input, UISystem& ui)
+    : mission_(mode, input, ui), armory_(ui), ui_(ui) {}
 
 bool CampaignBot::AdCovers() {
   if (!ads_) return false;
@@ -78,8 +78,8 @@ void CampaignBot::ProcessInput(World& world) {
     PlayMainMenu(world);
   } else if (world.FindObjectOfType<SelectLevel>()) {
     PlayLevelSelection(world);
-  } else if (armory_ && world.activeScene().buildIndex == kArmoryScene) {
-    armory_->ProcessInput(world);
+  } else {
+    armory_.Step(world);  // nothing without an armory
   }
 }
 

@@ -3,16 +3,15 @@
 // scene: in the main menu it accepts the privacy consent and presses Play; in the level
 // selection it presses the furthest mission and Select; in a mission the mission bot
 // fights, and on the outcome panel it takes Next (or Restart after a failure, at most
-// kRestartsPerMission times for one mission). A scene it has no player for (the armory,
-// until its player is plugged in) waits. While a full-screen ad covers the game it
+// kRestartsPerMission times for one mission); the armory bot plays the armory. While a full-screen ad covers the game it
 // presses nothing but the ad's close control once the ad has played out. The run ends
 // when the last mission is cleared, or when a mission has failed once more after its
 // restarts.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
+#include "bot/armory_bot.h"
 #include "bot/bot_mode.h"
 #include "bot/mission_bot.h"
 #include "engine/core/frame_system.h"
@@ -38,8 +37,6 @@ class CampaignBot final : public FrameSystem {
 
   // The screen of the local ad networks; without one no ad is waited for.
   void SetAdScreen(LocalAdScreen* ads) { ads_ = ads; }
-  // Plays the armory scene (3) when it shows; without one the bot waits there.
-  void SetArmoryPlayer(std::unique_ptr<FrameSystem> player) { armory_ = std::move(player); }
 
   int missionsCleared() const { return missionsCleared_; }
   int restarts() const { return restarts_; }
@@ -57,9 +54,9 @@ class CampaignBot final : public FrameSystem {
   bool AdCovers();
 
   MissionBot mission_;
+  ArmoryBot armory_;
   UISystem& ui_;
   LocalAdScreen* ads_ = nullptr;
-  std::unique_ptr<FrameSystem> armory_;
   double nextClick_ = 0;          // unscaled seconds
   Ref<GameObject> sceneMark_;     // the controller's object of the scene last played
   bool pressedMission_ = false;   // level selection: the furthest mission was pressed

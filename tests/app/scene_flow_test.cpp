@@ -64,10 +64,10 @@ TEST_F(SceneFlow, AScriptClosesAShownAdWithItsControlAndABadPressEndsTheRun) {
   EXPECT_EQ(covered.exitCode, 4) << "the ad lies over the menu's buttons";
   EXPECT_NE(covered.err.find("covered by a full-screen overlay"), std::string::npos) << covered.err;
 
-  BinaryRun unknown = RunScript("unknown.txt", "click ad-open\n", "--frames 10");
-  EXPECT_EQ(unknown.exitCode, 4);
-  EXPECT_NE(unknown.err.find("unknown.txt:1: expected \"click /Path/To/Button\" or \"click ad-close\""), std::string::npos)
-      << unknown.err;
+  BinaryRun skip = RunScript("skip.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\nclick ad-skip\n",
+                             "--scene 2 --frames 900");
+  EXPECT_EQ(skip.exitCode, 4);
+  EXPECT_NE(skip.err.find("skip.txt:4: the ad shows no skip control"), std::string::npos) << skip.err;
 }
 
 }  // namespace
