@@ -282,6 +282,7 @@ Status UISystem::ClickButtonOf(World& world, GameObject& object) {
   const std::string name = object.path();
   auto* button = object.GetComponent<Button>();
   if (!button) return Status::Error(name + " is not a button");
+  if (pointerBlocked_ && pointerBlocked_()) return Status::Error("the button " + name + " is covered by a full-screen overlay");
   if (!object.activeInHierarchy() || !button->enabled()) return Status::Error("the button " + name + " is not active");
   if (!button->interactable) return Status::Error("the button " + name + " is not interactable");
   std::optional<UiPlacement> placement = PlacementOf(object);
