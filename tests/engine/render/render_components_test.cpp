@@ -353,7 +353,9 @@ TEST_F(RenderComponents, TheQualityReachesTheFrameAndPlainFogStandsInForExponent
     EXPECT_EQ(plain.mode, c.plain);
     EXPECT_NEAR(plain.end, c.end, 0.01f);
     // Where the exponential fog leaves 2 % of the surface, the plain one leaves none.
-    if (c.mode == FogMode::Exponential) EXPECT_NEAR(std::exp(-fog.density * plain.end), 0.02f, 1e-4f);
+    if (c.mode == FogMode::Exponential) {
+      EXPECT_NEAR(std::exp(-fog.density * plain.end), 0.02f, 1e-4f);
+    }
   }
 }
 
