@@ -157,12 +157,13 @@ def model_extent(model):
 
 def stand_model(name, model, active):
     """A copy of a gun model for the stand: layer 0 (the player's view-model layer is 10),
-    scaled to MODEL_LENGTH and centred on the turntable."""
+    scaled to MODEL_LENGTH and centred on the turntable. Its inactive "Silencer" part is the
+    one the armory shows while the gun's silencer is fitted."""
     length, centre = model_extent(model)
     scale = MODEL_LENGTH / length
     parts = []
     for part in model["children"]:
-        copy = {k: v for k, v in part.items() if k != "layer"}
+        copy = {k: v for k, v in part.items() if k not in ("layer", "id")}
         parts.append(copy)
     return obj(name, active=active, position=[0, 0, -centre * scale], scale=[scale, scale, scale], children=parts)
 

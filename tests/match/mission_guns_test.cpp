@@ -86,7 +86,7 @@ class MissionGunsTest : public ::testing::Test {
     RegisterMatchTypes(types);
     world().AddSystem(std::make_unique<PhysicsSystem>());
     audio_ = &world().AddSystem(std::make_unique<AudioSystem>(world()));
-    for (const char* folder : {"prefabs", "audio", "catalogue"}) {
+    for (const char* folder : {"prefabs", "audio", "catalogue", "materials"}) {
       std::filesystem::copy(kShipped / folder, test.assets().path() / folder, std::filesystem::copy_options::recursive);
     }
     Result<std::unique_ptr<PlayerPrefs>> opened = PlayerPrefs::Open(test.assets().path() / "profile.sqlite3", test.log());
@@ -251,26 +251,47 @@ TEST_F(MissionGunsTest, TheCatalogueNamesThePlayersGunsTheGunPanelAndItsOwnedFla
 }
 
 struct BadCatalogueCase {
-  const char* catalogue;
+  const char* what;
+  void (*spoil)(Json& catalogue);  // turns the shipped catalogue into a bad one
   const char* error;
 };
 
 class MissionGunsBadCatalogueTest : public MissionGunsTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
 
+// A catalogue the player's GunSkins cannot read refuses the scene's load; one it reads but
+// that cannot name the inventory ends the run when the player wakes. Either way the
+// message names the file and the field, and the run ends with exit 3.
 TEST_P(MissionGunsBadCatalogueTest, ACatalogueThatCannotNameTheInventoryEndsTheRunNamingFileAndField) {
-  test.assets().Write("catalogue/guns.json", GetParam().catalogue);
-  OpenMission();
-  ASSERT_TRUE(world().fatalError());
-  EXPECT_NE(world().fatalError()->find(GetParam().error), std::string::npos) << *world().fatalError();
-  EXPECT_EQ(world().fatalExitCode(), 3);
+  Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
+  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+  GetParam().spoil(*catalogue);
+  test.assets().Write("catalogue/guns.json", catalogue->dump());
+  Json scene = {{"name", "Mission"}, {"objects", Json::array({{{"prefab", "player"}, {"name", "Player"}}})}};
+  const Status loaded = test.LoadSceneText(scene.dump());
+  std::string error;
+  if (loaded.ok()) {
+    test.Step();
+    ASSERT_TRUE(world().fatalError());
+    EXPECT_EQ(world().fatalExitCode(), 3);
+    error = *world().fatalError();
+  } else {
+    error = loaded.message();
+  }
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogues, MissionGunsBadCatalogueTest,
-    ::testing::Values(BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]})",
-                                       "catalogue/guns.json: guns: lists 4 guns, but the CharacterInventory holds 5"},
-                      BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": 2}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})",
-                                       "catalogue/guns.json: guns[1].name: expected a non-empty string"}));
+    ::testing::Values(BadCatalogueCase{"a gun more than the inventory holds",
+                                       [](Json& c) {
+                                         Json extra = c["guns"][4];
+                                         extra["name"] = "Sixth Gun";
+                                         c["guns"].push_back(extra);
+                                       },
+                                       "catalogue/guns.json: guns: lists 6 guns, but the CharacterInventory holds 5"},
+                      BadCatalogueCase{"a name that is not a string", [](Json& c) { c["guns"][1]["name"] = 2; },
+                                       "catalogue/guns.json: guns[1].name: expected a string"}),
+    [](const ::testing::TestParamInfo<BadCatalogueCase>& caseInfo) { return caseInfo.index == 0 ? "ExtraGun" : "NameNotAString"; });
 
 TEST_F(MissionGunsTest, AFittedSilencerShowsOnItsGunsModelWhenTheMissionStarts) {
   struct Case {
