@@ -1,5 +1,6 @@
 // The armory through the real binary, as a player or CI runs it: a script buys the rifle,
-// upgrades its magazine once and continues to the mission; the autoplay bot buys what the
+// upgrades its magazine once and continues to the mission, where the rifle is held with
+// its magazine one round larger; the autoplay bot buys what the
 // recommendation asks for, or goes on with the best gun it owns. The stored profile is read
 // back from the run's database.
 #include <gtest/gtest.h>
@@ -58,6 +59,10 @@ TEST_F(ArmoryRun, AScriptBuysTheRifleUpgradesItsMagazineAndContinuesToTheMission
   // its first magazine level costs 10.
   EXPECT_EQ(report["cash"], 1000 - 250 - 10);
   EXPECT_EQ(report["diamonds"], 1);
+  EXPECT_EQ(report["selectedGun"], 1);
+  // The rifle holds 30 rounds; its magazine level 1 adds one in the mission.
+  EXPECT_EQ(report["gun"], "Rampart Rifle");
+  EXPECT_EQ(report["gunMagazine"], 31);
   std::unique_ptr<PlayerPrefs> profile = OpenProfile();
   EXPECT_EQ(profile->GetInt("CurrentCash"), 740);
   EXPECT_EQ(profile->GetInt("Rampart Rifle"), 1);
