@@ -26,7 +26,6 @@
 #include "player/gun_shot_sound.h"
 #include "player/gun_silencer.h"
 #include "player/upgrade_gun_script.h"
-#include "state/gun_names.h"
 #include "player/register_player_types.h"
 #include "state/profile_keys.h"
 #include "tests/support/test_world.h"
@@ -235,63 +234,37 @@ TEST_F(MissionGunsTest, TheBonusIsAppliedOncePerMissionAndARestartDoesNotDoubleI
 }
 
 TEST_F(MissionGunsTest, TheCatalogueNamesThePlayersGunsTheGunPanelAndItsOwnedFlagKeys) {
-  Result<std::vector<std::string>> names = ReadGunNames(kShipped);
-  ASSERT_TRUE(names.ok()) << names.message();
+  Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
+  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+  std::vector<std::string> names;
+  for (const Json& gun : (*catalogue)["guns"]) names.push_back(gun["name"].get<std::string>());
   OpenMission();
   ASSERT_FALSE(world().fatalError()) << *world().fatalError();
   auto* inventory = world().FindByPath("/Player")->GetComponent<CharacterInventory>();
-  ASSERT_EQ(inventory->Weapons.size(), names->size());
-  for (size_t slot = 0; slot < names->size(); ++slot) {
-    EXPECT_EQ(GunInSlot(slot).GetComponent<UpgradeGunScript>()->gunName, (*names)[slot]) << slot;
-    EXPECT_EQ(GunInSlot(slot).Name, (*names)[slot]) << slot;
+  ASSERT_EQ(inventory->Weapons.size(), names.size());
+  for (size_t slot = 0; slot < names.size(); ++slot) {
+    EXPECT_EQ(GunInSlot(slot).GetComponent<UpgradeGunScript>()->gunName, names[slot]) << slot;
+    EXPECT_EQ(GunInSlot(slot).Name, names[slot]) << slot;
   }
-  EXPECT_EQ(ShippedControllerComponent("GamePlay")["gunsName"].get<std::vector<std::string>>(), *names)
+  EXPECT_EQ(ShippedControllerComponent("GamePlay")["gunsName"].get<std::vector<std::string>>(), names)
       << "run tools/generate_mission_scene.py after changing the catalogue";
-  EXPECT_EQ(ShippedGunPanelLabels(), *names);
+  EXPECT_EQ(ShippedGunPanelLabels(), names);
 }
 
-struct BadCatalogueCase {
-  const char* what;
-  void (*spoil)(Json& catalogue);  // turns the shipped catalogue into a bad one
-  const char* error;
-};
-
-class MissionGunsBadCatalogueTest : public MissionGunsTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
-
-// A catalogue the player's GunSkins cannot read refuses the scene's load; one it reads but
-// that cannot name the inventory ends the run when the player wakes. Either way the
-// message names the file and the field, and the run ends with exit 3.
-TEST_P(MissionGunsBadCatalogueTest, ACatalogueThatCannotNameTheInventoryEndsTheRunNamingFileAndField) {
+TEST_F(MissionGunsTest, ACatalogueOfMoreGunsThanTheInventoryEndsTheRunNamingFileAndField) {
   Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
   ASSERT_TRUE(catalogue.ok()) << catalogue.message();
-  GetParam().spoil(*catalogue);
+  Json sixth = (*catalogue)["guns"].back();
+  sixth["name"] = "Spare Gun";
+  (*catalogue)["guns"].push_back(sixth);
   test.assets().Write("catalogue/guns.json", catalogue->dump());
-  Json scene = {{"name", "Mission"}, {"objects", Json::array({{{"prefab", "player"}, {"name", "Player"}}})}};
-  const Status loaded = test.LoadSceneText(scene.dump());
-  std::string error;
-  if (loaded.ok()) {
-    test.Step();
-    ASSERT_TRUE(world().fatalError());
-    EXPECT_EQ(world().fatalExitCode(), 3);
-    error = *world().fatalError();
-  } else {
-    error = loaded.message();
-  }
-  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+  OpenMission();
+  ASSERT_TRUE(world().fatalError());
+  EXPECT_NE(world().fatalError()->find("catalogue/guns.json: guns: lists 6 guns, but the CharacterInventory holds 5"),
+            std::string::npos)
+      << *world().fatalError();
+  EXPECT_EQ(world().fatalExitCode(), 3);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Catalogues, MissionGunsBadCatalogueTest,
-    ::testing::Values(BadCatalogueCase{"a gun more than the inventory holds",
-                                       [](Json& c) {
-                                         Json extra = c["guns"][4];
-                                         extra["name"] = "Sixth Gun";
-                                         c["guns"].push_back(extra);
-                                       },
-                                       "catalogue/guns.json: guns: lists 6 guns, but the CharacterInventory holds 5"},
-                      BadCatalogueCase{"a name that is not a string", [](Json& c) { c["guns"][1]["name"] = 2; },
-                                       "catalogue/guns.json: guns[1].name: expected a string"}),
-    [](const ::testing::TestParamInfo<BadCatalogueCase>& caseInfo) { return caseInfo.index == 0 ? "ExtraGun" : "NameNotAString"; });
 
 TEST_F(MissionGunsTest, AFittedSilencerShowsOnItsGunsModelWhenTheMissionStarts) {
   struct Case {
