@@ -3,7 +3,7 @@
 // for, the catalogue, the scene, the opening and its first frame), on a first visit (which
 // stores the first-visit keys in one durable commit) and a later one; the time of a cold
 // start on the armory (the session and the run's services first) beside a cold start on
-// the empty level selection; best and median of several fresh sessions; and the cost of
+// the level selection; best and median of several fresh sessions; and the cost of
 // an armory frame (the bars gliding, the turntable turning, the counters), mean and 99th
 // percentile over ten seconds of frames. Goals: open under 60 ms, a frame under 0.2 ms, on
 // one core of a release build (taskset -c N).
@@ -114,7 +114,7 @@ int main() {
               Percentile(openMs, 0.5));
   std::printf("cold start on the armory, fresh profile: best %.1f ms, median %.1f ms\n", Percentile(coldMs, 0.0),
               Percentile(coldMs, 0.5));
-  std::printf("  (a cold start on the empty level selection: best %.1f ms, median %.1f ms)\n",
+  std::printf("  (a cold start on the level selection: best %.1f ms, median %.1f ms)\n",
               Percentile(baselineMs, 0.0), Percentile(baselineMs, 0.5));
   std::printf("(%d sessions each)\n", kOpenings);
   std::printf("armory frame, headless: mean %.3f ms, p99 %.3f ms (%d frames; goal < 0.2 ms)\n", Mean(frameUs) / 1000.0,
