@@ -439,11 +439,12 @@ def loading_panel():
 def screen(catalogue):
     children = [counters(), gun_list(catalogue), stats()] + gun_display() + [
         skin_panels(catalogue),
-        label("rewardedVideoText", (0.5, 1), (0, -150), (700, 40), "", font=26, colour=GOLD, pivot=(0.5, 1)),
         purchase_panel(),
         upgrade_panel(),
         mandatory_panel(),
         hint_panel(),
+        # Over the panels, below the upgrade panel: refusals come while it is open.
+        label("rewardedVideoText", (0.5, 1), (0, -10), (400, 60), "", font=20, colour=GOLD, pivot=(0.5, 1)),
         loading_panel(),
     ]
     return obj("ArmoryCanvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
