@@ -36,6 +36,7 @@ void FrontendFixture::Open(int scene) {
   }
   Options options;
   options.headless = true;
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the test lives beside no data
   options.scene = scene;
   options.profile = scratch.path() / "profile.sqlite3";
   options.analytics = scratch.path() / "analytics.jsonl";
