@@ -38,6 +38,7 @@ void FrontendFixture::Open(int scene) {
   options.headless = true;
   options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the test lives beside no data
   options.scene = scene;
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the tests live beside no data
   options.profile = scratch.path() / "profile.sqlite3";
   options.analytics = scratch.path() / "analytics.jsonl";
   options.logFile = scratch.path() / "run.log";
