@@ -36,7 +36,6 @@ void FrontendFixture::Open(int scene) {
   }
   Options options;
   options.headless = true;
-  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the test lives beside no data
   options.scene = scene;
   options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the tests live beside no data
   options.profile = scratch.path() / "profile.sqlite3";
