@@ -53,6 +53,7 @@ void World::SetPlatformPause(PlatformPauseReason reason, bool paused) {
 
 void World::RunFrame(double realSeconds) {
   if (fatalError_) return;
+  realFrameSeconds_ = realSeconds;
   for (auto& system : systems_) system->BeginFrame(*this);
   time_.frameCount += 1;
   if (platformPaused()) {

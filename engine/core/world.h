@@ -72,6 +72,9 @@ class World {
   // the pause lasts as long as the last frame before it. `timeScale` is not touched.
   void SetPlatformPause(PlatformPauseReason reason, bool paused);
   bool platformPaused() const { return platformPause_ != 0; }
+  // The real seconds handed to this frame (the fixed frame time headless), paused or not:
+  // the clock of what serves the platform through a pause, such as a script's waits.
+  double realFrameSeconds() const { return realFrameSeconds_; }
 
   // ---- services ----
   Log& log() const { return log_; }
@@ -218,6 +221,7 @@ class World {
   uint8_t platformPause_ = 0;             // PlatformPauseReason bits
   bool resumingFromPause_ = false;        // the next running frame follows a paused one
   double lastRunningFrameSeconds_ = 0;    // real time of the last frame that ran the game
+  double realFrameSeconds_ = 0;           // real time handed to the frame being run
   bool listsNeedCompaction_ = false;
   std::optional<std::string> fatalError_;
   int fatalExitCode_ = 0;

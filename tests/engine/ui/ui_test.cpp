@@ -161,6 +161,31 @@ TEST_F(ScreenUi, AScriptClicksByPathAndStopsTheRunWhenThePathNamesNoClickableObj
   EXPECT_EQ(world.fatalExitCode(), kScriptErrorExitCode);
 }
 
+TEST_F(ScreenUi, AScriptKeepsItsTimeAndPlaysOnWhileThePlatformHoldsTheGame) {
+  // An ad covers the game from the start: the script's wait counts the held frames and
+  // its press of the ad's control comes when the wait is over, as a person's would.
+  test.assets().Write("ad.txt", "wait 0.5\nclick ad-close\n");
+  int pressedAtFrame = 0;
+  const ScriptControls controls{{"ad-close", [&] {
+                                   pressedAtFrame = world.time().frameCount;
+                                   return Status::Ok();
+                                 }}};
+  Result<std::unique_ptr<ScriptPlayer>> player =
+      ScriptPlayer::Load(test.assets().path() / "ad.txt", *input, *ui, controls);
+  ASSERT_TRUE(player) << player.message();
+  ScriptPlayer& script = world.AddSystem(std::move(*player));
+  world.SetPlatformPause(PlatformPauseReason::AdCovers, true);
+  const int start = world.time().frameCount;
+  const double gameClock = world.time().unscaledTime;
+  test.StepSeconds(0.4);
+  EXPECT_EQ(pressedAtFrame, 0);
+  test.StepSeconds(0.2);
+  // Half a second of frames, the wait having begun in the first of them.
+  EXPECT_EQ(pressedAtFrame - start, 31);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(world.time().unscaledTime, gameClock) << "the game's clock stood still meanwhile";
+}
+
 // Buttons by name: "Go" once active (and once under an inactive panel), "Twin" twice,
 // "Locked" not interactable, "Ghost" only inactive.
 constexpr const char* kNamedButtonsScene = R"({"objects": [
