@@ -34,6 +34,7 @@ class WindowAdPause : public ::testing::Test {
     Json& local = (*config)["ads"]["localNetworks"];
     local["loadSeconds"] = 0.05;
     local["rewardedSeconds"] = 0.4;
+    local["adSeconds"] = 0.4;
     local["skipAfterSeconds"] = 0.2;
     scratch.Write("config.json", config->dump());
     Options options;
@@ -62,6 +63,19 @@ class WindowAdPause : public ::testing::Test {
       Frame();
     }
     return done();
+  }
+  // The objective's OK and the intro's skip: the player has the controls.
+  GamePlay& StartPlaying() {
+    World& world = session->world();
+    EXPECT_TRUE(FramesUntil([&] { return world.FindObjectOfType<GamePlay>() != nullptr; }));
+    GamePlay& game = *world.FindObjectOfType<GamePlay>();
+    game.OnClickObjectivePanelOk();
+    game.OnClickSkipVideo();
+    return game;
+  }
+  void PressClose() {
+    const ScreenRect close = AdCloseRect(session->input().screenSize);
+    PressAt(Vector2(close.x + 5, close.y + 5));
   }
   void PressAt(Vector2 point) {
     for (PlatformEventType type : {PlatformEventType::MouseButtonDown, PlatformEventType::MouseButtonUp}) {
@@ -104,13 +118,35 @@ TEST_F(WindowAdPause, ARevivedPlayerComesBackAsTheGameStoodWhenTheVideoOpened) {
   EXPECT_EQ(game.timeCount, countdown);
   EXPECT_GT(health.MaxHealth, healthAtOpen);
 
-  PressAt(Vector2(AdCloseRect(session->input().screenSize).x + 5, AdCloseRect(session->input().screenSize).y + 5));
+  PressClose();
   // The ad leaves on the networks' worker; the first frame after it runs the game again.
   ASSERT_TRUE(FramesUntil([&] { return !world.platformPaused(); }));
   EXPECT_FALSE(screen.overlay().has_value());
   EXPECT_NEAR(game.timeCount, countdown - 1.0f / 60, 1e-4) << "the game went on by one frame";
   EXPECT_EQ(health.Health, health.MaxHealth);
   EXPECT_FALSE(world.GetSystem<AudioSystem>()->mixer().held());
+}
+
+TEST_F(WindowAdPause, AnInterstitialHoldsTheMissionUntilThePersonClosesIt) {
+  World& world = session->world();
+  LocalAdScreen& screen = world.GetSystem<LocalAdNetworks>()->screen();
+  GamePlay& game = StartPlaying();
+  // The ads have loaded once the rewarded video has (they load together, as quickly).
+  ASSERT_TRUE(FramesUntil([&] { return AdsManager::instance && AdsManager::instance->CheckRewardedVideoAvailability(); }));
+  for (int i = 0; i < 10; ++i) Frame();
+  const float countdown = game.timeCount;
+  ASSERT_LT(countdown, game.levelTime) << "the countdown runs";
+  AdsManager::instance->ShowInterstitial();
+  ASSERT_TRUE(screen.overlay().has_value());
+  EXPECT_EQ(screen.overlay()->kind, AdKind::Interstitial);
+  ASSERT_TRUE(FramesUntil([&] { return screen.overlay() && screen.overlay()->closeAvailable; }));
+  // Played out, it stays until closed, and the mission stands meanwhile.
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_TRUE(world.platformPaused());
+  EXPECT_EQ(game.timeCount, countdown);
+  PressClose();
+  ASSERT_TRUE(FramesUntil([&] { return !world.platformPaused(); }));
+  EXPECT_NEAR(game.timeCount, countdown - 1.0f / 60, 1e-4) << "the game went on by one frame";
 }
 
 }  // namespace
