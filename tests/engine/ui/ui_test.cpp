@@ -8,6 +8,7 @@
 #include "engine/script/script_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
@@ -184,6 +185,31 @@ TEST_F(ScreenUi, AScriptKeepsItsTimeAndPlaysOnWhileThePlatformHoldsTheGame) {
   EXPECT_EQ(pressedAtFrame - start, 31);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(world.time().unscaledTime, gameClock) << "the game's clock stood still meanwhile";
+}
+
+// Draws one immediate-mode button each frame and counts its presses.
+class GuiButton : public Behaviour {
+ public:
+  int presses = 0;
+  void OnGUI() override {
+    if (GUI::Button({100, 100, 200, 50}, "Go")) ++presses;
+  }
+};
+
+TEST_F(ScreenUi, ThePlatformPauseKeepsTheImmediateModeGuiAsItStoodAndItsControlsDoNotAnswer) {
+  GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(*input, ui->font()));
+  GuiButton& button = world.CreateGameObject("Gui").AddComponent<GuiButton>();
+  test.Step();
+  const size_t drawn = gui.batch().indices().size();
+  ASSERT_GT(drawn, 0u);
+  world.SetApplicationFocus(false);
+  Tap({150, 120});
+  test.Step();
+  EXPECT_EQ(gui.batch().indices().size(), drawn) << "the held scene keeps its GUI";
+  EXPECT_EQ(button.presses, 0);
+  world.SetApplicationFocus(true);
+  Tap({150, 120});
+  EXPECT_EQ(button.presses, 1) << "once the game goes on, the button answers again";
 }
 
 // Buttons by name: "Go" once active (and once under an inactive panel), "Twin" twice,
