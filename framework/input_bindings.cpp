@@ -41,7 +41,11 @@ std::vector<std::string> MakeKnownKeys() {
                            "Right Ctrl", "Left Alt", "Right Alt", "CapsLock", "Up", "Down", "Left", "Right"}) {
     keys.emplace_back(name);
   }
-  for (int f = 1; f <= 12; ++f) keys.push_back("F" + std::to_string(f));
+  for (int f = 1; f <= 12; ++f) {
+    std::string name = std::to_string(f);
+    name.insert(name.begin(), 'F');  // GCC 12 takes "F" + the number for an overlapping copy
+    keys.push_back(std::move(name));
+  }
   for (const char* name : {"Mouse Left", "Mouse Right", "Mouse Middle"}) keys.emplace_back(name);
   return keys;
 }

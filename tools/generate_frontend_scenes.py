@@ -258,7 +258,7 @@ def splash():
 
 def settings_game_button():
     """Beside the master volume: the game's own settings screen, opened over the menu."""
-    entry = button("settingsGameButton", (0.5, 0.0), (0, 198), (300, 40), "Game settings",
+    entry = button("settingsGameButton", (0.5, 0.0), (0, 208), (300, 44), "Game settings",
                    [call("/UiCanvas/settingPanel/settingsGameButton", "SettingsOpener", "OpenSettings")],
                    colour=BUTTON_DARK, font=24)
     entry["components"].append({"type": "SettingsOpener", "screen": {"prefab": "settings_screen"}})
@@ -280,7 +280,9 @@ def main_menu():
     def column_button(name, row, caption, method):
         return button(name, column, at(row), size, caption, menu(method))
 
-    settings_panel = image("settingPanel", (0.5, 0.5), (170, 20), (560, 330), (0.03, 0.025, 0.04, 0.97), active=False,
+    # The top edge and everything hung from it as before the game's settings entry; the
+    # panel grows downward to make room for it above Back.
+    settings_panel = image("settingPanel", (0.5, 0.5), (170, 40), (560, 370), (0.03, 0.025, 0.04, 0.97), active=False,
                            children=[
         label("Heading", (0.5, 0.0), (0, 24), (500, 50), "Settings", font=38),
         label("VolumeCaption", (0.5, 0.0), (0, 100), (500, 40), "Master volume", font=26),
