@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/ad_overlay.h"
+#include "app/browser_platform.h"
 #include "app/asset_location.h"
 #include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
@@ -210,7 +211,7 @@ int GameSession::BuildSystems() {
   }
   world.AddSystem(std::move(*analytics));
   if (options_.quitOnOutcome) world.AddSystem(std::make_unique<QuitOnOutcome>());
-  world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_));
+  world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_, ProfileStoredHook()));
   return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/browser_platform.h"
 #include "app/display_controller.h"
 #include "app/run_report.h"
 #include "engine/core/world.h"
@@ -48,9 +49,17 @@ void RunInWindow(GameSession& session) {
 }  // namespace
 
 int RunProgram(const Options& options) {
-  GameSession session(options);
+  auto owned = std::make_unique<GameSession>(options);
+  GameSession& session = *owned;
   if (int started = session.Start(); started != kExitOk) return started;
 
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frames; main returns and the page lives on.
+  if (session.window()) {
+    RunInBrowser(std::move(owned));
+    return kExitOk;
+  }
+#endif
   if (session.window()) {
     RunInWindow(session);
     if (options.screenshot) {
