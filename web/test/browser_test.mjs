@@ -1,8 +1,9 @@
 // The browser build's smoke test and measurements, in Debian's headless Chromium through
 // puppeteer-core (scripts/test-web installs it and runs this).
 //   smoke:   the bot plays mission 1 for 60 s of game time; the console's run report has
-//            an outcome and kills; a screenshot during play is not mostly one colour; a
-//            reload reads the same cash back from the profile in IndexedDB.
+//            an outcome and kills; a screenshot during play is not mostly one colour; the
+//            armory's first visit stores a diamond, and a reload reads the same cash and
+//            diamond back from the profile in IndexedDB.
 //   measure: download size (wasm + data, gzipped), page load to the main menu's first
 //            frame, and frames per second of mission 4 on software rendering.
 import { spawn } from 'node:child_process';
@@ -92,12 +93,23 @@ async function smoke(browser, base) {
   if (typeof report.cash !== 'number') fail('the report has no cash');
   await first.page.close();
 
-  const second = await load(browser, `${base}?scene=1&report=json&frames=10`);
-  await waitForEnd(second.page, 120);
-  const again = second.run.report();
-  console.log('test-web: after a reload ' + JSON.stringify(again));
-  if (!again || again.cash !== report.cash) fail(`the reload read cash ${again && again.cash}, the run stored ${report.cash}`);
-  await second.page.close();
+  // The armory's first visit gives the fresh profile its one diamond; a reload must read
+  // that diamond and the mission's cash back from IndexedDB (a lost profile reads 0).
+  const armory = await load(browser, `${base}?scene=3&report=json&frames=10`);
+  await waitForEnd(armory.page, 120);
+  const stored = armory.run.report();
+  console.log('test-web: the armory stored ' + JSON.stringify(stored));
+  await armory.page.close();
+  if (!stored || stored.diamonds !== 1) return fail(`the armory's first visit left ${stored && stored.diamonds} diamonds, 1 expected`);
+
+  const again = await load(browser, `${base}?scene=1&report=json&frames=10`);
+  await waitForEnd(again.page, 120);
+  const read = again.run.report();
+  console.log('test-web: after a reload ' + JSON.stringify(read));
+  await again.page.close();
+  if (!read || read.cash !== report.cash || read.diamonds !== stored.diamonds) {
+    fail(`the reload read cash ${read && read.cash} and ${read && read.diamonds} diamonds, the runs stored ${report.cash} and ${stored.diamonds}`);
+  }
 }
 
 async function measure(browser, base) {
@@ -143,6 +155,8 @@ const browser = await puppeteer.launch({
   executablePath: process.env.NIGHTFORT_CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profileDir,
+  // The waits below outlast puppeteer's default of three minutes a protocol call.
+  protocolTimeout: 15 * 60 * 1000,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          `--window-size=${width},${height}`, '--autoplay-policy=no-user-gesture-required'],
 });
