@@ -5,11 +5,8 @@
 
 #include <iostream>
 
-#include "app/display_controller.h"
 #include "app/run_report.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/platform/window.h"
 
 namespace nf {
 namespace {
@@ -17,7 +14,6 @@ namespace {
 // The run the browser's frame callbacks advance; owned here from RunInBrowser to its end.
 struct BrowserRun {
   std::unique_ptr<GameSession> session;
-  std::vector<PlatformEvent> events;
   double lastSeconds = 0;
   // A page asked for a fixed frame time (?fixed-dt=S): every frame lasts that long, so
   // a test's game time does not depend on how fast the browser draws.
@@ -41,32 +37,21 @@ void EndRun(BrowserRun* run) {
   NotifyRunEnded(exitCode);
 }
 
-// One frame, as the desktop's window loop runs it, paced by the browser instead of a sleep.
+// One window frame, as the desktop's loop runs it, paced by the browser instead of a sleep.
 void BrowserFrame(void* argument) {
   auto* run = static_cast<BrowserRun*>(argument);
   GameSession& session = *run->session;
   if (!session.Running()) return EndRun(run);
-  Window& window = *session.window();
-  Input& input = session.input();
-  run->events.clear();
-  window.PollEvents(run->events);
-  session.display()->Update(run->events);
-  for (PlatformEvent& event : run->events) input.Queue(std::move(event));
-  input.screenSize = Vector2(window.DrawableSize());
-  bool locked = input.cursorLockState == CursorLockMode::Locked;
-  if (window.CursorLocked() != locked) (void)window.SetCursorLocked(locked);
-  if (window.CursorVisible() != input.cursorVisible) window.SetCursorVisible(input.cursorVisible);
   const double now = NowSeconds();
-  session.RunFrame(run->fixedFrameSeconds > 0 ? run->fixedFrameSeconds : now - run->lastSeconds);
+  session.RunWindowFrame(run->fixedFrameSeconds > 0 ? run->fixedFrameSeconds : now - run->lastSeconds);
   run->lastSeconds = now;
-  window.Swap();
   if (!session.Running()) EndRun(run);
 }
 
 }  // namespace
 
 void RunInBrowser(std::unique_ptr<GameSession> session) {
-  auto* run = new BrowserRun{std::move(session), {}, NowSeconds(), PageFixedFrameSeconds()};
+  auto* run = new BrowserRun{std::move(session), NowSeconds(), PageFixedFrameSeconds()};
   NotifyRunStarted();
   emscripten_set_main_loop_arg(BrowserFrame, run, 0, false);
 }

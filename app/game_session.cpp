@@ -231,6 +231,19 @@ bool GameSession::Running() const {
 
 void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); }
 
+void GameSession::RunWindowFrame(double realSeconds) {
+  windowEvents_.clear();
+  window_->PollEvents(windowEvents_);
+  display_->Update(windowEvents_);
+  for (PlatformEvent& event : windowEvents_) input_->Queue(std::move(event));
+  input_->screenSize = Vector2(window_->DrawableSize());
+  bool locked = input_->cursorLockState == CursorLockMode::Locked;
+  if (window_->CursorLocked() != locked) (void)window_->SetCursorLocked(locked);
+  if (window_->CursorVisible() != input_->cursorVisible) window_->SetCursorVisible(input_->cursorVisible);
+  RunFrame(realSeconds);
+  window_->Swap();
+}
+
 int GameSession::Finish() {
   Status committed = prefs_->Commit();
   if (world_->fatalError()) return world_->fatalExitCode();
