@@ -4,6 +4,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
+#include "app/browser_platform.h"
 #include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
@@ -223,7 +224,7 @@ int GameSession::BuildSystems() {
     return kExitBadData;
   }
   world.AddSystem(std::move(*analytics));
-  world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_));
+  world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_, ProfileStoredHook()));
   return kExitOk;
 }
 
@@ -233,6 +234,23 @@ bool GameSession::Running() const {
 }
 
 void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); }
+
+void GameSession::RunWindowFrame(double realSeconds) {
+  windowEvents_.clear();
+  window_->PollEvents(windowEvents_);
+  display_->Update(windowEvents_);
+  for (PlatformEvent& event : windowEvents_) input_->Queue(std::move(event));
+  input_->screenSize = Vector2(window_->DrawableSize());
+  bool locked = input_->cursorLockState == CursorLockMode::Locked;
+  if (window_->CursorLocked() != locked) (void)window_->SetCursorLocked(locked);
+  if (window_->CursorVisible() != input_->cursorVisible) window_->SetCursorVisible(input_->cursorVisible);
+  RunFrame(realSeconds);
+  window_->Swap();
+  if (const bool vsync = world_->application().vsync; vsync != vsync_) {
+    vsync_ = vsync;
+    if (Status set = window_->SetVsync(vsync); !set) log_.Info(set.message());
+  }
+}
 
 int GameSession::Finish() {
   Status committed = prefs_->Commit();

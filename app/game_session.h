@@ -7,9 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform_event.h"
+#include "engine/platform/window.h"
 #include "engine/script/script_player.h"
 
 namespace nf {
@@ -43,6 +46,12 @@ class GameSession {
   bool Running() const;
   // One frame of `realSeconds` (headless runs pass the fixed frame time).
   void RunFrame(double realSeconds);
+  // One frame of a window run, as both the desktop's loop and the browser's call it: the
+  // window's events pass the display controller (the fullscreen shortcut, the stored
+  // display settings) on their way to the input system, the cursor follows what the game
+  // asked of it, the frame runs for `realSeconds`, the picture is shown and the window
+  // takes the vsync setting when it changed.
+  void RunWindowFrame(double realSeconds);
   // Commits the profile; the run's exit code.
   int Finish();
 
@@ -66,6 +75,8 @@ class GameSession {
   Input* input_ = nullptr;
   RenderSystem* render_ = nullptr;
   LocalAdScreen* adScreen_ = nullptr;  // the local ad networks' screen, once built
+  std::vector<PlatformEvent> windowEvents_;  // one window frame's events, kept for its storage
+  bool vsync_ = WindowDesc{}.vsync;          // what the window was last told
 };
 
 }  // namespace nf

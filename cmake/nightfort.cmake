@@ -1,7 +1,7 @@
 # Shared helpers for the project's targets: warnings and the source glob.
 
 function(nightfort_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wnon-virtual-dtor -Woverloaded-virtual)
   if(NIGHTFORT_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)

@@ -1,7 +1,9 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <span>
 #include <utility>
@@ -22,6 +24,7 @@ void FillBuffer(void* userdata, Uint8* stream, int length) {
   mixer->Render(std::span<float>(reinterpret_cast<float*>(stream), samples));
 }
 
+#ifdef __linux__
 // ALSA's own error reporter, which prints a screen of lines to stderr when a machine has
 // no sound card; SDL's message says the same in one line.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
@@ -36,6 +39,10 @@ void QuietAlsaErrors() {
   using SetHandler = int (*)(AlsaErrorHandler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
 }
+#else
+// Elsewhere (the browser's audio is Web Audio) there is no ALSA to quiet.
+void QuietAlsaErrors() {}
+#endif
 
 }  // namespace
 

@@ -6,7 +6,8 @@ namespace nf {
 
 // A failed commit has logged its error and keeps the changes for the next one.
 void ProfileCommitSystem::Commit() {
-  if (prefs_.HasPendingChanges()) (void)prefs_.Commit();
+  if (!prefs_.HasPendingChanges()) return;
+  if (prefs_.Commit() && afterCommit_) afterCommit_();
 }
 
 }  // namespace nf

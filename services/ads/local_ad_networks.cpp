@@ -1,14 +1,17 @@
 #include "services/ads/local_ad_networks.h"
 
+#include "engine/core/platform_threads.h"
 #include "engine/core/world.h"
 #include "services/ads/frame_ad_clock.h"
+#include "services/ads/main_thread_ad_clock.h"
 #include "services/ads/worker_ad_clock.h"
 
 namespace nf {
 namespace {
 
 std::unique_ptr<LocalAdClock> MakeClock(const LocalAdNetworksOptions& options) {
-  if (options.workerThread) return std::make_unique<WorkerAdClock>();
+  if (options.workerThread && kPlatformHasThreads) return std::make_unique<WorkerAdClock>();
+  if (options.workerThread) return std::make_unique<MainThreadAdClock>();
   return std::make_unique<FrameAdClock>(options.frameSeconds);
 }
 

@@ -20,8 +20,9 @@ namespace nf {
 
 struct LocalAdNetworksOptions {
   AdsMode mode = AdsMode::Fill;  // --ads
-  // Window runs: the networks work on a worker thread on the wall clock. Headless runs:
-  // they count frames on the main thread, so a run is always the same.
+  // Window runs: the networks work on a worker thread on the wall clock (on the main
+  // thread at each frame's end where the platform has no threads). Headless runs: they
+  // count frames on the main thread, so a run is always the same.
   bool workerThread = false;
   // Nobody watches (headless): ads close themselves once played out.
   bool automaticViewer = true;

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/platform_threads.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace nf {
@@ -75,9 +76,16 @@ Result<std::unique_ptr<FileAnalyticsSink>> FileAnalyticsSink::Open(const std::fi
 }
 
 FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, int fd, std::string sessionId, Log& log)
-    : path_(std::move(path)), fd_(fd), sessionId_(std::move(sessionId)), log_(log), worker_([this] { Run(); }) {}
+    : path_(std::move(path)), fd_(fd), sessionId_(std::move(sessionId)), log_(log) {
+  if constexpr (kPlatformHasThreads) worker_ = std::thread([this] { Run(); });
+}
 
 FileAnalyticsSink::~FileAnalyticsSink() {
+  if (!worker_.joinable()) {
+    WriteQueued();
+    ::close(fd_);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -99,6 +107,7 @@ void FileAnalyticsSink::LogEvent(std::string_view name) {
 }
 
 void FileAnalyticsSink::Flush() {
+  if (!worker_.joinable()) return WriteQueued();
   std::unique_lock lock(mutex_);
   uint64_t target = linesQueued_;
   written_.wait(lock, [&] { return linesWritten_ >= target; });
@@ -112,18 +121,38 @@ void FileAnalyticsSink::Run() {
     std::vector<std::string> batch;
     batch.swap(queue_);
     lock.unlock();
-    std::string text;
-    for (const std::string& line : batch) text += line;
-    // A crash mid-write leaves whole lines and at most one torn line, the file's last.
-    Status wrote = WriteAll(text);
+    WriteBatch(batch);
     lock.lock();
+  }
+}
+
+void FileAnalyticsSink::EndFrame(World&) {
+  if (!worker_.joinable()) WriteQueued();
+}
+
+void FileAnalyticsSink::WriteQueued() {
+  std::vector<std::string> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  if (!batch.empty()) WriteBatch(batch);
+}
+
+void FileAnalyticsSink::WriteBatch(const std::vector<std::string>& batch) {
+  std::string text;
+  for (const std::string& line : batch) text += line;
+  // A crash mid-write leaves whole lines and at most one torn line, the file's last.
+  Status wrote = WriteAll(text);
+  {
+    std::lock_guard lock(mutex_);
     if (!wrote && !writeFailed_) {
       writeFailed_ = true;
       log_.Error("analytics: " + wrote.message() + "; later events may be lost");
     }
     linesWritten_ += batch.size();
-    written_.notify_all();
   }
+  written_.notify_all();
 }
 
 Status FileAnalyticsSink::WriteAll(const std::string& text) {

@@ -1,6 +1,8 @@
 // FileAnalyticsSink: the default analytics sink — one JSON line per event (name, session,
 // wall time) appended to a file, queued by the frame and written by a worker, the rest at
-// quit. The program installs it; a crash can tear only the last line (ReadAnalyticsFile skips it).
+// quit. Where the platform has no threads (the browser) the queue is written at the end
+// of each frame instead. The program installs it; a crash can tear only the last line
+// (ReadAnalyticsFile skips it).
 #pragma once
 
 #include <condition_variable>
@@ -38,6 +40,8 @@ class FileAnalyticsSink final : public AnalyticsSink {
   void LogEvent(std::string_view name) override;
   // Waits until every line queued so far is written.
   void Flush();
+  // Without a worker: writes what the frame queued.
+  void EndFrame(World&) override;
 
   const std::filesystem::path& path() const { return path_; }
   const std::string& sessionId() const { return sessionId_; }
@@ -45,6 +49,10 @@ class FileAnalyticsSink final : public AnalyticsSink {
  private:
   FileAnalyticsSink(std::filesystem::path path, int fd, std::string sessionId, Log& log);
   void Run();
+  // Writes one batch of lines and counts them written (the lock not held).
+  void WriteBatch(const std::vector<std::string>& batch);
+  // Without a worker: writes the queue on the calling thread.
+  void WriteQueued();
   // Writes the whole text or reports why not.
   Status WriteAll(const std::string& text);
 
@@ -60,7 +68,7 @@ class FileAnalyticsSink final : public AnalyticsSink {
   uint64_t linesWritten_ = 0;  // written, or given up after a write error
   bool stopping_ = false;
   bool writeFailed_ = false;  // the error was logged once
-  std::thread worker_;        // started last, once the fields above exist
+  std::thread worker_;        // started last, once the fields above exist; none without threads
 };
 
 }  // namespace nf

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "services/ads/frame_ad_clock.h"
+#include "services/ads/main_thread_ad_clock.h"
 #include "tests/services/ads_scenes.h"
 
 namespace nf::testing {
@@ -73,6 +74,46 @@ TEST(FrameAdClock, WorkRunsAtTheEndOfTheFrameItFallsDueInTiesInTheOrderScheduled
   clock.Stop();
   clock.OnFrameEnd();
   EXPECT_EQ(ran.back(), "d");
+}
+
+TEST(MainThreadAdClock, WorkRunsAtTheFirstFrameEndItIsDueByEarliestFirst) {
+  double seconds = 100;  // the steady clock stand-in; the clock counts from its start
+  MainThreadAdClock clock([&] { return seconds; });
+  Journal ran;
+  clock.After(2.0, [&] { ran.push_back("late"); });
+  clock.After(1.0, [&] { ran.push_back("b"); });
+  clock.After(0.5, [&] { ran.push_back("a"); });
+  clock.After(1.0, [&] {
+    ran.push_back("b2");
+    clock.After(0, [&] { ran.push_back("next frame"); });  // scheduled while running
+  });
+  clock.After(-3, [&] { ran.push_back("now"); });  // a negative delay is no delay
+  clock.OnFrameEnd();
+  EXPECT_EQ(ran, (Journal{"now"}));
+  seconds = 101.25;
+  EXPECT_DOUBLE_EQ(clock.Now(), 1.25);
+  clock.OnFrameEnd();
+  EXPECT_EQ(ran, (Journal{"now", "a", "b", "b2"}));
+  clock.OnFrameEnd();
+  EXPECT_EQ(ran.back(), "next frame");
+  clock.Stop();
+  seconds = 110;
+  clock.After(0, [&] { ran.push_back("never"); });
+  clock.OnFrameEnd();
+  EXPECT_EQ(ran.back(), "next frame");  // stopping dropped "late" and refuses new work
+}
+
+TEST(MainThreadAdClock, WorkThatStopsTheClockDropsTheRestOfTheFrame) {
+  double seconds = 0;
+  MainThreadAdClock clock([&] { return seconds; });
+  Journal ran;
+  clock.After(0, [&] {
+    ran.push_back("stop");
+    clock.Stop();
+  });
+  clock.After(0, [&] { ran.push_back("after stop"); });
+  clock.OnFrameEnd();
+  EXPECT_EQ(ran, (Journal{"stop"}));
 }
 
 TEST(LocalAdNetworks, LoadsCompleteAfterTheirLatencyCountedInFrames) {
