@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/file_kind.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
@@ -98,6 +99,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions, std::string label,
     : actions_(std::move(actions)), label_(std::move(label)), input_(input), ui_(ui) {}
 
 Result<std::unique_ptr<ScriptPlayer>> ScriptPlayer::Load(const std::filesystem::path& file, Input& input, UISystem& ui) {
+  if (Status regular = CheckRegularFile(file); !regular) return regular;
   std::ifstream in(file);
   if (!in) return Result<std::unique_ptr<ScriptPlayer>>::Error(file.string() + ": cannot be read");
   std::stringstream text;
