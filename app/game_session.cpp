@@ -4,6 +4,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
+#include "app/config_file.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
 #include "bot/mission_bot.h"
@@ -39,18 +40,6 @@ std::filesystem::path ExecutablePath() {
   return std::filesystem::read_symlink("/proc/self/exe", ec);
 }
 
-// Reads the configuration; the fields the engine itself needs are checked here, the
-// services check theirs when they start.
-Result<Json> LoadConfig(const std::filesystem::path& path) {
-  Result<Json> config = ReadJsonFile(path);
-  if (!config) return config;
-  if (!config->is_object()) return Result<Json>::Error(path.string() + ": expected a JSON object");
-  if (!config->contains("applicationIdentifier") || !(*config)["applicationIdentifier"].is_string()) {
-    return Result<Json>::Error(path.string() + ": \"applicationIdentifier\" must be the app's package identifier (a string)");
-  }
-  return config;
-}
-
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -71,7 +60,7 @@ int GameSession::Start() {
                "the source tree or in the working directory)");
     return kExitBadData;
   }
-  Result<Json> config = LoadConfig(options_.config.value_or(*assets / "config.json"));
+  Result<Json> config = LoadConfigFile(options_.config.value_or(*assets / "config.json"));
   if (!config) {
     log_.Error(config.message());
     return kExitBadData;
