@@ -195,7 +195,7 @@ bool GameSession::Running() const {
 void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); }
 
 int GameSession::Finish() {
-  Status committed = prefs_->Commit();
+  Status committed = prefs_->CommitBeforeQuit();
   if (world_->fatalError()) return world_->fatalExitCode();
   return committed ? kExitOk : kExitBadData;
 }
