@@ -99,12 +99,16 @@ TEST(LocalAdNetworks, SlowLoadsTakeSeconds) {
   EXPECT_TRUE(run.networks->videoNetwork().IsReady("video"));
 }
 
-TEST(LocalAdNetworks, NoFillFailsEveryLoadWithTheNetworksMessageAndTheRewardedVideoKeepsAsking) {
+// The rewarded video keeps asking, at 1 s, 2 s, 4 s … after each failure: a minute of no
+// fill is a handful of requests, not one every few frames.
+TEST(LocalAdNetworks, NoFillFailsEveryLoadWithTheNetworksMessageAndTheRewardedVideoKeepsAskingAtAGrowingDelay) {
   LocalRun run(AdsMode::NoFill);
-  run.Step(60);
+  run.Step(60 * 60);
   EXPECT_TRUE(run.Logged("HandleFailedToReceiveAd event received with message: No fill"));
   EXPECT_EQ(run.CountLogged("HandleInterstitialFailedToLoad event received with message: No fill"), 1u);
-  EXPECT_GE(run.CountLogged("HandleRewardBasedVideoFailedToLoad event received with message: No fill"), 5u);
+  const size_t failures = run.CountLogged("HandleRewardBasedVideoFailedToLoad event received with message: No fill");
+  EXPECT_GE(failures, 5u);
+  EXPECT_LE(failures, 7u) << "loads at about 0, 1, 3, 7, 15, 31 s (and 63 s)";
   EXPECT_FALSE(run.ads->CheckRewardedVideoAvailability());
   EXPECT_FALSE(run.networks->videoNetwork().IsReady("rewardedVideo"));
 }
