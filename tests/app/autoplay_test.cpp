@@ -4,6 +4,9 @@
 // run as soon as the outcome panel shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -54,6 +57,26 @@ TEST_F(Autoplay, TheIdleBotsMissionFailsAndEndsFrozen) {
   EXPECT_EQ(report["cash"], 0);
   EXPECT_EQ(report["unlockedLevels"], 0);
   EXPECT_LT(report["frames"].get<int>(), kFrameLimit);
+}
+
+// The bot clears mission 1 and lets mission 2 run out under every behaviour of the ad
+// networks: no crash, no error line, and the stored cash is the clear's reward alone.
+TEST_F(Autoplay, EveryAdsModeOverAClearedAndAFailedMissionRunsCleanAndPaysOnlyTheReward) {
+  for (const char* mode : {"fill", "nofill", "skip", "slow"}) {
+    for (const auto& [mission, bot, outcome, cash] :
+         {std::tuple{1, "fight", "cleared", 100}, std::tuple{2, "idle", "failed", 0}}) {
+      SCOPED_TRACE(std::string(mode) + " " + outcome);
+      std::filesystem::remove(profilePath());
+      BinaryRun run = Nightfort("--headless --scene 4 --level " + std::to_string(mission) + " --autoplay " + bot +
+                                " --ads " + mode + " --quit-on-outcome --report json --frames " +
+                                std::to_string(kFrameLimit) + " " + profileOption());
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+      nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+      EXPECT_EQ(report["outcome"], outcome) << report;
+      EXPECT_EQ(report["cash"], cash) << report;
+    }
+  }
 }
 
 }  // namespace
