@@ -15,14 +15,22 @@ namespace {
 
 constexpr std::size_t kTestDeviceIdDigits = 32;
 
+// "\"text\"", built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  return quoted.append("\"").append(text).append("\"");
+}
+
 // The first key of `object` (at the dotted `where`) that is not in `known`.
 Status RefuseUnknownKeys(const Json& object, std::string_view where, std::initializer_list<std::string_view> known) {
   for (const auto& item : object.items()) {
     if (std::find(known.begin(), known.end(), item.key()) != known.end()) continue;
-    std::string names;
-    for (std::string_view name : known) names += (names.empty() ? "" : ", ") + std::string(name);
-    return Status::Error((where.empty() ? std::string() : "\"" + std::string(where) + "\": ") + "unknown key \"" +
-                         item.key() + "\" (the keys here are: " + names + ")");
+    std::string message;
+    if (!where.empty()) message.append("\"").append(where).append("\": ");
+    message.append("unknown key \"").append(item.key()).append("\" (the keys here are: ");
+    for (std::size_t i = 0; i < known.size(); ++i) message.append(i > 0 ? ", " : "").append(known.begin()[i]);
+    return Status::Error(message.append(")"));
   }
   return Status::Ok();
 }
@@ -33,7 +41,7 @@ Result<const Json*> Section(const Json& parent, std::string_view key, std::strin
   const auto found = parent.find(key);
   if (found == parent.end()) return static_cast<const Json*>(nullptr);
   if (!found->is_object()) {
-    return Result<const Json*>::Error("\"" + std::string(where) + "\" must be an object, got " + JsonKind(*found));
+    return Result<const Json*>::Error(Quoted(where) + " must be an object, got " + JsonKind(*found));
   }
   if (Status keys = RefuseUnknownKeys(*found, where, known); !keys) return keys;
   return &*found;
@@ -61,7 +69,7 @@ Status CheckIdFormats(const AdIds& ids) {
   };
   for (const MainId& entry : mainIds) {
     if (LocalMainAdNetwork::IsValidId(*entry.id, entry.separator)) continue;
-    return Status::Error("\"ads.mainNetwork." + std::string(entry.key) + "\": expected \"" +
+    return Status::Error(Quoted(std::string("ads.mainNetwork.").append(entry.key)) + ": expected \"" +
                          std::string(LocalMainAdNetwork::kIdPrefix) + "\", 16 digits, '" + entry.separator +
                          "' and 10 digits, got \"" + *entry.id + "\"");
   }
@@ -71,8 +79,8 @@ Status CheckIdFormats(const AdIds& ids) {
                                                                 {"other", &ids.testDeviceOther}};
   for (const auto& [key, id] : devices) {
     if (id->size() == kTestDeviceIdDigits && AllOf(*id, std::isxdigit)) continue;
-    return Status::Error("\"ads.mainNetwork.testDevices." + std::string(key) + "\": expected 32 hexadecimal digits, got \"" +
-                         *id + "\"");
+    return Status::Error(Quoted(std::string("ads.mainNetwork.testDevices.").append(key)) +
+                         ": expected 32 hexadecimal digits, got \"" + *id + "\"");
   }
   if (!AllOf(ids.videoNetworkGameId, std::isdigit)) {
     return Status::Error("\"ads.videoNetwork.gameId\": expected the video network's game id (digits), got \"" +
