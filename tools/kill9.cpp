@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "kill9: " << settings.trials << " trials, " << kills << " killed (" << nearClear
-            << " around a clear), " << clears << " clears ran to their end, " << failures << " failures\n";
+            << " aimed at the frames around a clear), " << clears << " clears ran to their end, " << failures
+            << " failures\n";
   std::error_code ignored;
   fs::remove_all(settings.work, ignored);
   return failures == 0 ? 0 : 1;

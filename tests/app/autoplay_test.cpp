@@ -79,5 +79,23 @@ TEST_F(Autoplay, EveryAdsModeOverAClearedAndAFailedMissionRunsCleanAndPaysOnlyTh
   }
 }
 
+// The campaign under the sanitizers: the fighting bot clears each of missions 1–10, with
+// no error line, in a build that stops at the first memory or undefined-behaviour fault.
+class Campaign : public Autoplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Campaign, TheFightingBotClearsTheMissionWithoutAnErrorLine) {
+  const int mission = GetParam();
+  BinaryRun run = Nightfort("--headless --scene 4 --level " + std::to_string(mission) +
+                            " --autoplay --quit-on-outcome --report json --frames " + std::to_string(kFrameLimit) + " " +
+                            profileOption());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_EQ(report["outcome"], "cleared") << report;
+  EXPECT_EQ(report["kills"], report["killTarget"]) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, Campaign, ::testing::Range(1, 11));
+
 }  // namespace
 }  // namespace nf::testing
