@@ -1,10 +1,15 @@
 // kill9: proves that the stored profile survives a SIGKILL at any moment. Each trial starts
-// the game headless on one profile, the bot playing the next mission of the campaign, and
-// kills it with SIGKILL at a random moment — half of the trials in the frames around the
-// clear, when the reward and the unlock are committed; one in four runs to its end. After every kill the profile must
-// pass PRAGMA integrity_check, hold a whole clear or none (the cash is exactly the rewards
-// of the missions "UnlockedLevels" counts: a reward without its unlock, or the reverse, is
-// a half-stored clear), and a new game process must open it and report the same values.
+// the game headless on one profile in the armory, where the bot buys what the next mission
+// of the campaign recommends while the cash allows, continues and plays the mission; it is
+// killed with SIGKILL at a random moment: a quarter of the trials in the frames around the
+// clear (when the reward and the unlock are committed), a quarter in the first seconds (the
+// armory's purchases), a quarter anywhere, and one in four runs to its end. After every
+// kill the profile must pass PRAGMA integrity_check, hold every purchase and clear whole or
+// not at all — the cash plus the cash spent ("SpendVirtualCurrency", which every purchase
+// raises in the same frame that takes the cash and gives the goods) is exactly the rewards
+// of the missions "UnlockedLevels" counts, so a reward without its unlock, cash taken
+// without its purchase recorded, or the reverse, shows — and a new game process must open
+// the profile and report the same values.
 //
 //   kill9 [--trials N] [--seed S] [--game PATH] [--work DIR]
 //
@@ -41,6 +46,8 @@ constexpr int kCampaignMissions = 10;
 constexpr int kDefaultTrials = 200;
 // Around the clear: kills this long before and after the moment a clean run reached it.
 constexpr double kNearClearSeconds = 0.25;
+// The armory's part of a run: its purchases happen in these first seconds.
+constexpr double kArmorySeconds = 2.0;
 
 struct Settings {
   int trials = kDefaultTrials;
@@ -55,13 +62,14 @@ struct Stored {
   std::string problem;
   long long cash = 0;
   long long unlocked = 0;
+  long long spent = 0;  // "SpendVirtualCurrency"
 };
 
 std::vector<std::string> GameArguments(const Settings& settings, int mission, const fs::path& profile, bool play) {
   std::vector<std::string> args = {settings.game.string(), "--headless", "--profile", profile.string(), "--analytics",
                                    (settings.work / "analytics.jsonl").string(), "--report", "json"};
   if (play) {
-    for (const char* a : {"--scene", "4", "--autoplay", "--quit-on-outcome", "--frames", "40000", "--level"}) {
+    for (const char* a : {"--scene", "3", "--autoplay", "--quit-on-outcome", "--frames", "40000", "--level"}) {
       args.emplace_back(a);
     }
     args.push_back(std::to_string(mission));
@@ -131,14 +139,16 @@ Stored Inspect(const fs::path& profile) {
   } else {
     std::string count;
     const bool hasTable = scalar("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", count) && count == "1";
-    std::string cash = "0", unlocked = "0";
+    std::string cash = "0", unlocked = "0", spent = "0";
     if (hasTable) {
       const std::string select = "SELECT value FROM prefs WHERE key = '";
       scalar((select + std::string(nf::ProfileKeys::CurrentCash) + "'").c_str(), cash);
       scalar((select + std::string(nf::ProfileKeys::UnlockedLevels) + "'").c_str(), unlocked);
+      scalar((select + std::string(nf::ProfileKeys::SpendVirtualCurrency) + "'").c_str(), spent);
     }
     stored.cash = std::atoll(cash.c_str());
     stored.unlocked = std::atoll(unlocked.c_str());
+    stored.spent = std::atoll(spent.c_str());
     stored.ok = true;
   }
   sqlite3_close(db);
@@ -189,7 +199,7 @@ int main(int argc, char** argv) {
   RemoveProfile(profile);
   std::mt19937_64 random(settings.seed);
   std::vector<double> clearSeconds(kCampaignMissions + 1, -1);  // learned from runs left to finish
-  int failures = 0, kills = 0, nearClear = 0, clears = 0;
+  int failures = 0, kills = 0, nearClear = 0, inArmory = 0, clears = 0, purchases = 0;
 
   for (int trial = 1; trial <= settings.trials; ++trial) {
     Stored before = Inspect(profile);
@@ -203,9 +213,12 @@ int main(int argc, char** argv) {
     double killAfter = -1;
     if (clearSeconds[mission] > 0 && trial % 4 != 3) {
       const double full = clearSeconds[mission];
-      if (trial % 2 == 0) {
+      if (trial % 4 == 0) {
         killAfter = std::uniform_real_distribution<double>(std::max(0.0, full - kNearClearSeconds), full + 0.05)(random);
         ++nearClear;
+      } else if (trial % 4 == 1) {
+        killAfter = std::uniform_real_distribution<double>(0.0, std::min(kArmorySeconds, full))(random);
+        ++inArmory;
       } else {
         killAfter = std::uniform_real_distribution<double>(0.0, full)(random);
       }
@@ -243,10 +256,12 @@ int main(int argc, char** argv) {
       RemoveProfile(profile);
       continue;
     }
-    if (after.cash != ExpectedCash(after.unlocked)) {
-      fail("half a clear is stored: cash " + std::to_string(after.cash) + " with " + std::to_string(after.unlocked) +
-           " missions unlocked (expected cash " + std::to_string(ExpectedCash(after.unlocked)) + ")");
+    if (after.cash + after.spent != ExpectedCash(after.unlocked)) {
+      fail("half a purchase or clear is stored: cash " + std::to_string(after.cash) + " and " +
+           std::to_string(after.spent) + " spent with " + std::to_string(after.unlocked) +
+           " missions unlocked (the rewards come to " + std::to_string(ExpectedCash(after.unlocked)) + ")");
     }
+    if (after.spent > before.spent) ++purchases;
     if (after.unlocked != before.unlocked && after.unlocked != before.unlocked + 1) {
       fail("unlocked went from " + std::to_string(before.unlocked) + " to " + std::to_string(after.unlocked));
     }
@@ -273,8 +288,8 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "kill9: " << settings.trials << " trials, " << kills << " killed (" << nearClear
-            << " aimed at the frames around a clear), " << clears << " clears ran to their end, " << failures
-            << " failures\n";
+            << " aimed at the frames around a clear, " << inArmory << " at the armory's), " << clears
+            << " clears ran to their end, " << purchases << " trials stored purchases, " << failures << " failures\n";
   std::error_code ignored;
   fs::remove_all(settings.work, ignored);
   return failures == 0 ? 0 : 1;
