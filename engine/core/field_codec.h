@@ -210,7 +210,12 @@ Status ReadFloats(float* out, const Json& j) {
   for (int i = 0; i < N; ++i) {
     const Json& item = j[static_cast<size_t>(i)];
     if (!item.is_number()) return Status::Error("expected numbers in the array");
-    if (Status s = CheckFitsFloat<float>(item); !s) return Status::Error("[" + std::to_string(i) + "]: " + s.message());
+    if (Status s = CheckFitsFloat<float>(item); !s) {
+      // Appended, not a chain of +: GCC 12 warns falsely (-Wrestrict) about "literal" + string.
+      std::string message = "[";
+      message.append(std::to_string(i)).append("]: ").append(s.message());
+      return Status::Error(message);
+    }
     out[i] = item.get<float>();
   }
   return Status::Ok();
