@@ -3,13 +3,15 @@
 // of the campaign recommends while the cash allows, continues and plays the mission; it is
 // killed with SIGKILL at a random moment: a quarter of the trials in the frames around the
 // clear (when the reward and the unlock are committed), a quarter in the first seconds (the
-// armory's purchases), a quarter anywhere, and one in four runs to its end. After every
-// kill the profile must pass PRAGMA integrity_check, hold every purchase and clear whole or
-// not at all — the cash plus the cash spent ("SpendVirtualCurrency", which every purchase
-// raises in the same frame that takes the cash and gives the goods) is exactly the rewards
-// of the missions "UnlockedLevels" counts, so a reward without its unlock, cash taken
-// without its purchase recorded, or the reverse, shows — and a new game process must open
-// the profile and report the same values.
+// armory's purchases), a quarter anywhere, and one in four runs to its end. Every eighth
+// trial instead watches the armory's free-cash video (a script presses the button and
+// closes the played-out video) and is killed anywhere in it. After every kill the profile
+// must pass PRAGMA integrity_check, hold every purchase and clear whole or not at all — the
+// cash plus the cash spent ("SpendVirtualCurrency", which every purchase raises in the same
+// frame that takes the cash and gives the goods) is exactly the rewards of the missions
+// "UnlockedLevels" counts plus 100 for each free-cash video stored, so a reward without its
+// unlock, cash taken without its purchase recorded, or the reverse, shows — and a new game
+// process must open the profile and report the same values.
 //
 //   kill9 [--trials N] [--seed S] [--game PATH] [--work DIR]
 //
@@ -48,6 +50,10 @@ constexpr int kDefaultTrials = 200;
 constexpr double kNearClearSeconds = 0.25;
 // The armory's part of a run: its purchases happen in these first seconds.
 constexpr double kArmorySeconds = 2.0;
+// The free-cash video: its reward, and the script that watches it in the armory of mission 1.
+constexpr long long kFreeCashReward = 100;
+constexpr int kFreeCashEvery = 8;
+constexpr const char* kFreeCashScript = "wait 1\nclick freeCashButton\nwait 40\nclick ad-close\nwait 0.5\nquit\n";
 
 struct Settings {
   int trials = kDefaultTrials;
@@ -65,10 +71,15 @@ struct Stored {
   long long spent = 0;  // "SpendVirtualCurrency"
 };
 
-std::vector<std::string> GameArguments(const Settings& settings, int mission, const fs::path& profile, bool play) {
+enum class Run { Read, Campaign, FreeCash };
+
+std::vector<std::string> GameArguments(const Settings& settings, int mission, const fs::path& profile, Run run) {
   std::vector<std::string> args = {settings.game.string(), "--headless", "--profile", profile.string(), "--analytics",
                                    (settings.work / "analytics.jsonl").string(), "--report", "json"};
-  if (play) {
+  if (run == Run::FreeCash) {
+    args.insert(args.end(), {"--scene", "3", "--level", "1", "--frames", "40000", "--script",
+                             (settings.work / "free_cash.txt").string()});
+  } else if (run == Run::Campaign) {
     for (const char* a : {"--scene", "3", "--autoplay", "--quit-on-outcome", "--frames", "40000", "--level"}) {
       args.emplace_back(a);
     }
@@ -197,21 +208,31 @@ int main(int argc, char** argv) {
   const fs::path profile = settings.work / "profile.sqlite3";
   const fs::path out = settings.work / "out.json";
   RemoveProfile(profile);
+  std::ofstream(settings.work / "free_cash.txt") << kFreeCashScript;
   std::mt19937_64 random(settings.seed);
+  double freeCashSeconds = -1;  // learned from the first free-cash run, left to finish
+  long long freeCash = 0;       // the free cash the profile holds: cash + spent - the rewards
   std::vector<double> clearSeconds(kCampaignMissions + 1, -1);  // learned from runs left to finish
-  int failures = 0, kills = 0, nearClear = 0, inArmory = 0, clears = 0, purchases = 0;
+  int failures = 0, kills = 0, nearClear = 0, inArmory = 0, clears = 0, purchases = 0, videos = 0, videosKilled = 0;
 
   for (int trial = 1; trial <= settings.trials; ++trial) {
     Stored before = Inspect(profile);
     if (before.unlocked >= kCampaignMissions) {
       RemoveProfile(profile);
       before = Stored{true, "", 0, 0};
+      freeCash = 0;
     }
+    const bool watch = trial % kFreeCashEvery == 6;  // in place of a kill anywhere
     const int mission = static_cast<int>(before.unlocked) + 1;
     // The first run of a mission finishes, to learn when its clear is committed, and so
     // does one trial in four, so that the campaign moves on.
     double killAfter = -1;
-    if (clearSeconds[mission] > 0 && trial % 4 != 3) {
+    if (watch) {
+      if (freeCashSeconds > 0) {
+        killAfter = std::uniform_real_distribution<double>(0.0, freeCashSeconds)(random);
+        ++videosKilled;
+      }
+    } else if (clearSeconds[mission] > 0 && trial % 4 != 3) {
       const double full = clearSeconds[mission];
       if (trial % 4 == 0) {
         killAfter = std::uniform_real_distribution<double>(std::max(0.0, full - kNearClearSeconds), full + 0.05)(random);
@@ -224,7 +245,7 @@ int main(int argc, char** argv) {
       }
     }
     const Clock::time_point start = Clock::now();
-    const pid_t game = Spawn(GameArguments(settings, mission, profile, true), out);
+    const pid_t game = Spawn(GameArguments(settings, mission, profile, watch ? Run::FreeCash : Run::Campaign), out);
     bool killed = false;
     int exitCode = -1;
     while (true) {
@@ -254,18 +275,28 @@ int main(int argc, char** argv) {
     if (!after.ok) {
       fail(after.problem);
       RemoveProfile(profile);
+      freeCash = 0;
       continue;
     }
-    if (after.cash + after.spent != ExpectedCash(after.unlocked)) {
-      fail("half a purchase or clear is stored: cash " + std::to_string(after.cash) + " and " +
+    // A campaign trial leaves the free cash as it was; a free-cash trial adds one reward or none.
+    const long long storedFreeCash = after.cash + after.spent - ExpectedCash(after.unlocked);
+    if (storedFreeCash != freeCash && !(watch && storedFreeCash == freeCash + kFreeCashReward)) {
+      fail("half a purchase, clear or video reward is stored: cash " + std::to_string(after.cash) + " and " +
            std::to_string(after.spent) + " spent with " + std::to_string(after.unlocked) +
-           " missions unlocked (the rewards come to " + std::to_string(ExpectedCash(after.unlocked)) + ")");
+           " missions unlocked (the rewards come to " + std::to_string(ExpectedCash(after.unlocked)) + ", the free cash to " +
+           std::to_string(freeCash) + (watch ? " or one reward more)" : ")"));
     }
+    if (watch && storedFreeCash == freeCash + kFreeCashReward) ++videos;
+    freeCash = storedFreeCash;
     if (after.spent > before.spent) ++purchases;
     if (after.unlocked != before.unlocked && after.unlocked != before.unlocked + 1) {
       fail("unlocked went from " + std::to_string(before.unlocked) + " to " + std::to_string(after.unlocked));
     }
-    if (!killed) {
+    if (!killed && watch) {
+      if (exitCode != 0) fail("the free-cash run exited with " + std::to_string(exitCode));
+      if (after.cash != before.cash + kFreeCashReward) fail("a free-cash video that ran to its end is not stored");
+      if (freeCashSeconds < 0) freeCashSeconds = ran;
+    } else if (!killed) {
       if (exitCode != 0) fail("the game exited with " + std::to_string(exitCode));
       const nlohmann::json report = nlohmann::json::parse(ReadText(out), nullptr, false);
       const bool cleared = report.is_object() && report.value("outcome", "") == "cleared";
@@ -276,7 +307,7 @@ int main(int argc, char** argv) {
       }
     }
     // A new process reads the profile and sees what the file holds.
-    const pid_t reader = Spawn(GameArguments(settings, mission, profile, false), out);
+    const pid_t reader = Spawn(GameArguments(settings, mission, profile, Run::Read), out);
     const int readerExit = WaitFor(reader);
     const nlohmann::json report = nlohmann::json::parse(ReadText(out), nullptr, false);
     if (readerExit != 0 || !report.is_object()) {
@@ -289,7 +320,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "kill9: " << settings.trials << " trials, " << kills << " killed (" << nearClear
             << " aimed at the frames around a clear, " << inArmory << " at the armory's), " << clears
-            << " clears ran to their end, " << purchases << " trials stored purchases, " << failures << " failures\n";
+            << " clears ran to their end, " << purchases << " trials stored purchases, " << videos
+            << " free-cash videos stored (" << videosKilled << " video trials killed), " << failures << " failures\n";
   std::error_code ignored;
   fs::remove_all(settings.work, ignored);
   return failures == 0 ? 0 : 1;
