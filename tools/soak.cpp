@@ -56,6 +56,7 @@ nf::Options SessionOptions(std::uint64_t seed, int mission, const fs::path& fold
   options.profile = folder / "profile.sqlite3";
   options.analytics = folder / "analytics.jsonl";
   options.autoplay = nf::BotMode::Fight;
+  options.data = fs::path(NIGHTFORT_ASSET_DIR);  // the source tree's data, wherever the build is
   return options;
 }
 
