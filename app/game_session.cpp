@@ -5,6 +5,7 @@
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
 #include "app/browser_platform.h"
+#include "app/config_file.h"
 #include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
@@ -42,18 +43,6 @@ std::filesystem::path ExecutablePath() {
   return std::filesystem::read_symlink("/proc/self/exe", ec);
 }
 
-// Reads the configuration; the fields the engine itself needs are checked here, the
-// services check theirs when they start.
-Result<Json> LoadConfig(const std::filesystem::path& path) {
-  Result<Json> config = ReadJsonFile(path);
-  if (!config) return config;
-  if (!config->is_object()) return Result<Json>::Error(path.string() + ": expected a JSON object");
-  if (!config->contains("applicationIdentifier") || !(*config)["applicationIdentifier"].is_string()) {
-    return Result<Json>::Error(path.string() + ": \"applicationIdentifier\" must be the app's package identifier (a string)");
-  }
-  return config;
-}
-
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -73,7 +62,7 @@ int GameSession::Start() {
     log_.Error(assets.message());
     return kExitBadData;
   }
-  Result<Json> config = LoadConfig(options_.config.value_or(*assets / "config.json"));
+  Result<Json> config = LoadConfigFile(options_.config.value_or(*assets / "config.json"));
   if (!config) {
     log_.Error(config.message());
     return kExitBadData;
@@ -253,7 +242,7 @@ void GameSession::RunWindowFrame(double realSeconds) {
 }
 
 int GameSession::Finish() {
-  Status committed = prefs_->Commit();
+  Status committed = prefs_->CommitBeforeQuit();
   if (world_->fatalError()) return world_->fatalExitCode();
   return committed ? kExitOk : kExitBadData;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "match/level_table.h"
+
 namespace nf {
 namespace {
 
@@ -33,7 +35,7 @@ std::string UsageText() {
   --frames N          stop after N frames
   --scene N           start at build index N instead of the splash (0 splash, 1 main menu,
                       2 level selection, 3 armory, 4 mission)
-  --level N           the selected mission, from 1
+  --level N           the selected mission, from 1 to 30 (the level table)
   --seed N            seed of the run's random numbers (default 0)
   --fixed-dt S        frame time of a headless run in seconds (default 1/60)
   --profile PATH      the stored profile (default $XDG_DATA_HOME/nightfort/profile.sqlite3)
@@ -98,7 +100,8 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!n) return n.status();
       options.scene = static_cast<int>(*n);
     } else if (option == "--level") {
-      Result<int64_t> n = integer(1, 1'000);
+      // Missions outside the level table have no row and no level object to play.
+      Result<int64_t> n = integer(1, kLevelTableRows);
       if (!n) return n.status();
       options.level = static_cast<int>(*n);
     } else if (option == "--seed") {

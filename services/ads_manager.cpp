@@ -377,10 +377,23 @@ void AdsManager::HandleInterstitialClosed() { log().Info("HandleInterstitialClos
 
 void AdsManager::HandleInterstitialLeftApplication() { log().Info("HandleInterstitialLeftApplication event received"); }
 
-void AdsManager::HandleRewardBasedVideoLoaded() { log().Info("HandleRewardBasedVideoLoaded event received"); }
+void AdsManager::HandleRewardBasedVideoLoaded() {
+  log().Info("HandleRewardBasedVideoLoaded event received");
+  rewardedRetry_.Reset();
+}
 
+// Asking again at once would ask a network with no fill every frame or two; the request
+// waits a growing delay instead, and failures while one waits add no second request.
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
   log().Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+  if (rewardedRetryPending_) return;
+  StartSequence(RetryRewardBasedVideoAfter(rewardedRetry_.NextDelay()));
+}
+
+Sequence AdsManager::RetryRewardBasedVideoAfter(float seconds) {
+  rewardedRetryPending_ = true;
+  co_await WaitForSecondsRealtime{seconds};
+  rewardedRetryPending_ = false;
   RequestRewardBasedVideo();
 }
 

@@ -12,6 +12,7 @@
 #include "services/ads/ad_ids.h"
 #include "services/ads/ad_request.h"
 #include "services/ads/main_ad_network.h"
+#include "services/ads/retry_backoff.h"
 #include "services/ads/video_ad_network.h"
 
 namespace nf {
@@ -120,6 +121,13 @@ class AdsManager : public Behaviour {
 
   // Whether a wait for the video network's rewarded placement runs.
   bool isWaitingForVideoNetwork() const { return videoNetworkWaitRunning_; }
+  // Whether a failed rewarded-video load waits to be requested again.
+  bool isRetryingRewardedVideo() const { return rewardedRetryPending_; }
+
+  // A failed rewarded-video load is requested again after 1 s, then 2 s, 4 s … up to 60 s
+  // while the loads keep failing; a load that succeeds starts the delays over.
+  static constexpr float kFirstRewardedRetrySeconds = 1;
+  static constexpr float kLongestRewardedRetrySeconds = 60;
 
  private:
   // A handler for a network event: it posts the call to the main-thread queue, so the
@@ -133,12 +141,16 @@ class AdsManager : public Behaviour {
   bool PlacementReady(const std::string& placementId) const;
   // Shows the placement's content if it is a showable ad; `finished` may be empty.
   void ShowPlacement(const std::string& placementId, std::function<void(ShowResult)> finished);
+  // Requests the rewarded video again once `seconds` of unscaled time have passed.
+  Sequence RetryRewardBasedVideoAfter(float seconds);
 
   // The world's networks (an engine system, which outlives every component); null when
   // the program installed none, and then the service serves nothing.
   MainAdNetwork* mainNetwork_ = nullptr;
   VideoAdNetwork* videoNetwork_ = nullptr;
   bool videoNetworkWaitRunning_ = false;
+  RetryBackoff rewardedRetry_{kFirstRewardedRetrySeconds, kLongestRewardedRetrySeconds};
+  bool rewardedRetryPending_ = false;  // one delayed request at a time
 };
 
 }  // namespace nf

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "engine/core/json_fields.h"
+#include "engine/core/json_file.h"
 
 namespace nf {
 namespace {
@@ -287,19 +287,9 @@ Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const 
 
 Result<std::shared_ptr<const AnimatorController>> LoadAnimatorController(const std::filesystem::path& path,
                                                                          const MethodExists& methodExists) {
-  using Loaded = Result<std::shared_ptr<const AnimatorController>>;
-  std::ifstream in(path);
-  if (!in) return Loaded::Error(path.string() + ": cannot open the animator controller");
-  std::stringstream text;
-  text << in.rdbuf();
-  // Loading is not frame code: the parser's exception stays inside this function.
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    return Loaded::Error(path.string() + ": not valid JSON (" + error.what() + ")");
-  }
-  return ParseAnimatorController(document, path.string(), methodExists);
+  Result<nlohmann::json> document = ReadJsonFile(path);
+  if (!document) return document.status();
+  return ParseAnimatorController(*document, path.string(), methodExists);
 }
 
 }  // namespace nf

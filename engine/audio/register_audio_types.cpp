@@ -9,10 +9,10 @@ namespace nf {
 void RegisterAudioTypes(TypeRegistry& types) {
   types.Register<AudioSource>("AudioSource", [](TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
+        .Field("volume", &AudioSource::volume, {0, 1, "volume"})
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("pitch", &AudioSource::pitch)
+        .Field("pitch", &AudioSource::pitch, {0.01, 10, "pitch"})
         .Field("group", &AudioSource::group)
         .Field("caption", &AudioSource::caption)
         .Method("Play", &AudioSource::Play)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/json_fields.h"
+#include "engine/core/json_file.h"
 
 namespace nf {
 namespace {
@@ -236,18 +236,9 @@ Result<SoundRecipe> ParseSoundRecipe(const nlohmann::json& document, std::string
 }
 
 Result<SoundRecipe> LoadSoundRecipe(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) return Result<SoundRecipe>::Error(path.string() + ": cannot open the sound recipe");
-  std::stringstream text;
-  text << in.rdbuf();
-  // Loading is not frame code: the parser's exception stays inside this function.
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    return Result<SoundRecipe>::Error(path.string() + ": not valid JSON (" + error.what() + ")");
-  }
-  return ParseSoundRecipe(document, path.string());
+  Result<nlohmann::json> document = ReadJsonFile(path);
+  if (!document) return document.status();
+  return ParseSoundRecipe(*document, path.string());
 }
 
 }  // namespace nf

@@ -9,7 +9,7 @@ void RegisterCinematicTypes(TypeRegistry& types) {
   types.Register<CameraPath>("CameraPath", [](TypeBuilder<CameraPath>& t) {
     t.Field("points", &CameraPath::points)
         .Field("pathCamera", &CameraPath::pathCamera)
-        .Field("playTime", &CameraPath::playTime);
+        .Field("playTime", &CameraPath::playTime, {0, 3600, "seconds"});
   });
 }
 

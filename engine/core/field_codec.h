@@ -4,6 +4,7 @@
 // field value by listing its fields in a static `Fields(StructFields<T>&)`.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -125,6 +126,18 @@ Status ReadFields(Host& host, const std::vector<FieldEntry<Host>>& entries, cons
 
 // ---- codecs of the engine's value types ----
 
+// A parsed number is always finite (the reader refuses overflow), but one beyond the
+// float range would become infinite when a float field takes it.
+template <class F>
+Status CheckFitsFloat(const Json& j) {
+  const double value = j.get<double>();
+  if (std::isfinite(value) && value >= -static_cast<double>(std::numeric_limits<F>::max()) &&
+      value <= static_cast<double>(std::numeric_limits<F>::max())) {
+    return Status::Ok();
+  }
+  return Status::Error("expected a number within the float range (±3.4e38), got " + j.dump());
+}
+
 template <>
 struct FieldCodec<bool> {
   static Status Read(bool& v, const Json& j, LoadContext&) {
@@ -160,6 +173,7 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Status Read(F& v, const Json& j, LoadContext&) {
     if (!j.is_number()) return Status::Error("expected a number, got " + JsonKind(j));
+    if (Status s = CheckFitsFloat<F>(j); !s) return s;
     v = j.get<F>();
     return Status::Ok();
   }
@@ -194,8 +208,15 @@ Status ReadFloats(float* out, const Json& j) {
     return Status::Error("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(j));
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) return Status::Error("expected numbers in the array");
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    const Json& item = j[static_cast<size_t>(i)];
+    if (!item.is_number()) return Status::Error("expected numbers in the array");
+    if (Status s = CheckFitsFloat<float>(item); !s) {
+      // Appended, not a chain of +: GCC 12 warns falsely (-Wrestrict) about "literal" + string.
+      std::string message = "[";
+      message.append(std::to_string(i)).append("]: ").append(s.message());
+      return Status::Error(message);
+    }
+    out[i] = item.get<float>();
   }
   return Status::Ok();
 }

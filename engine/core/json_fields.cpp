@@ -20,12 +20,6 @@ std::string FormatNumber(double value) {
   return out.str();
 }
 
-std::string Describe(Range range) {
-  std::string text = "a number";
-  if (!range.unit.empty()) text += " of " + std::string(range.unit);
-  return text + " from " + FormatNumber(range.min) + " to " + FormatNumber(range.max);
-}
-
 std::string Names(std::initializer_list<std::string_view> names) {
   std::string text;
   for (std::string_view name : names) {
@@ -36,6 +30,13 @@ std::string Names(std::initializer_list<std::string_view> names) {
 }
 
 }  // namespace
+
+std::string DescribeRange(Range range) {
+  std::string text = "a number";
+  if (!range.unit.empty()) text += " of " + std::string(range.unit);
+  return text + " from " + FormatNumber(range.min) + " to " + FormatNumber(range.max);
+}
+
 
 void Errors::Fail(std::string_view path, std::string_view expected, const nlohmann::json* got) {
   std::string text = "expected " + std::string(expected);
@@ -50,12 +51,12 @@ void Errors::Report(std::string_view path, std::string_view text) {
 std::optional<double> CheckNumber(Errors& errors, const nlohmann::json& value, std::string_view path,
                                   Range range) {
   if (!value.is_number()) {
-    errors.Fail(path, Describe(range), &value);
+    errors.Fail(path, DescribeRange(range), &value);
     return std::nullopt;
   }
   const double number = value.get<double>();
   if (!std::isfinite(number) || number < range.min || number > range.max) {
-    errors.Fail(path, Describe(range), &value);
+    errors.Fail(path, DescribeRange(range), &value);
     return std::nullopt;
   }
   return number;
@@ -105,7 +106,7 @@ double ObjectReader::Number(std::string_view key, double fallback, Range range) 
 double ObjectReader::RequiredNumber(std::string_view key, Range range) {
   const nlohmann::json* field = Find(key);
   if (!field) {
-    if (isObject_) errors_.Fail(FieldPath(key), Describe(range), nullptr);
+    if (isObject_) errors_.Fail(FieldPath(key), DescribeRange(range), nullptr);
     return range.min;
   }
   return CheckNumber(errors_, *field, FieldPath(key), range).value_or(range.min);

@@ -73,6 +73,9 @@ class ObjectReader {
   std::vector<std::string> read_;
 };
 
+// "a number of <unit> from <min> to <max>".
+std::string DescribeRange(Range range);
+
 // Checks that `value` is a number inside `range`; reports against `path` if not.
 std::optional<double> CheckNumber(Errors& errors, const nlohmann::json& value, std::string_view path,
                                   Range range);

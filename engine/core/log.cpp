@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/file_kind.h"
+
 namespace nf {
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -18,6 +20,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 Status Log::OpenFile(const std::filesystem::path& path) {
+  if (Status kind = CheckRegularFileOrAbsent(path); !kind) return Status::Error("the log file " + kind.message());
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::lock_guard lock(mutex_);

@@ -1,7 +1,5 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
-
 #include "engine/core/prefab_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -61,31 +59,6 @@ Status FieldCodec<Vector4>::Read(Vector4& v, const Json& j, LoadContext&) {
     return Status::Ok();
   }
   return ReadFloats<4>(&v.x, j);
-}
-
-Result<Json> ReadJsonFile(const std::filesystem::path& path) {
-  // The whole file in one read: the mission scene runs to megabytes, and copying it
-  // through a string stream costs a fair part of parsing it.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  std::ifstream in(path, std::ios::binary);
-  if (sizeError || !in) return Result<Json>::Error(path.string() + ": cannot be read");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) return Result<Json>::Error(path.string() + ": cannot be read");
-  Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    // Parse again to find where it fails; nlohmann reports the byte offset.
-    std::string detail = "not valid JSON";
-    try {
-      Json reparsed = Json::parse(text);
-      (void)reparsed;
-    } catch (const Json::parse_error& error) {
-      detail = error.what();
-    }
-    return Result<Json>::Error(path.string() + ": " + detail);
-  }
-  return document;
 }
 
 SceneLoader::SceneLoader(World& world, Scene& scene, std::string fileLabel)

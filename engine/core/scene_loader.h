@@ -21,14 +21,12 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/json_file.h"
 
 namespace nf {
 
 class Scene;
 class World;
-
-// Reads and parses a JSON file; the error names the file and where parsing failed.
-Result<Json> ReadJsonFile(const std::filesystem::path& path);
 
 class SceneLoader final : public LoadContext {
  public:

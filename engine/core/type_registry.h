@@ -5,6 +5,7 @@
 #pragma once
 
 #include <any>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_fields.h"
 
 namespace nf {
 
@@ -45,6 +47,19 @@ struct TypeInfo {
 // exactly (an int for a float parameter); otherwise returns it unchanged.
 std::any AdaptArgument(const MethodInfo& method, const std::any& argument);
 
+template <class V>
+bool WithinRange(const V& value, const json_fields::Range& range) {
+  if constexpr (std::is_arithmetic_v<V>) {
+    const double number = static_cast<double>(value);
+    return std::isfinite(number) && number >= range.min && number <= range.max;
+  } else {
+    for (int i = 0; i < V::length(); ++i) {
+      if (!WithinRange(value[i], range)) return false;
+    }
+    return true;
+  }
+}
+
 template <class T>
 class TypeBuilder {
  public:
@@ -55,6 +70,24 @@ class TypeBuilder {
     info_.fields.push_back(
         {std::move(name),
          [member](Component& c, const Json& j, LoadContext& ctx) { return FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx); },
+         [member](Component& c, const RemapTable& r) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, r); }});
+    return *this;
+  }
+
+  // A number field (or a vector of numbers, each checked) that must lie inside `range`:
+  // sizes, durations, volumes and counts whose out-of-range values would break the
+  // unit that reads them or make it allocate without bound.
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, json_fields::Range range) {
+    info_.fields.push_back(
+        {std::move(name),
+         [member, range](Component& c, const Json& j, LoadContext& ctx) {
+           V value{};
+           if (Status s = FieldCodec<V>::Read(value, j, ctx); !s) return s;
+           if (!WithinRange(value, range)) return Status::Error("expected " + json_fields::DescribeRange(range) + ", got " + j.dump());
+           static_cast<T&>(c).*member = value;
+           return Status::Ok();
+         },
          [member](Component& c, const RemapTable& r) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, r); }});
     return *this;
   }

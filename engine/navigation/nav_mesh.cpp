@@ -14,6 +14,7 @@
 
 #include "engine/navigation/detour_helpers.h"
 #include "engine/navigation/nav_mesh_file.h"
+#include "engine/navigation/nav_tile_check.h"
 
 namespace nf {
 namespace {
@@ -281,6 +282,7 @@ Status NavMesh::Init(std::vector<unsigned char> tile, const NavMeshBuildSettings
   mesh_.reset(dtAllocNavMesh());
   query_.reset(dtAllocNavMeshQuery());
   if (!mesh_ || !query_) return Status::Error("Detour is out of memory");
+  if (Status valid = CheckTileData(tile_); !valid) return valid;
   // The mesh links its polygons inside tile_, which this object keeps (flag 0: Detour
   // does not free it).
   if (dtStatusFailed(mesh_->init(tile_.data(), static_cast<int>(tile_.size()), 0))) {

@@ -9,15 +9,15 @@ namespace nf {
 void RegisterNavigationTypes(TypeRegistry& types) {
   if (types.Find("NavMeshSurface")) return;
   types.Register<NavMeshSurface>("NavMeshSurface", [](TypeBuilder<NavMeshSurface>& t) {
-    t.Field("agentRadius", &NavMeshSurface::agentRadius)
-        .Field("agentHeight", &NavMeshSurface::agentHeight)
+    t.Field("agentRadius", &NavMeshSurface::agentRadius, {0.01, 10, "units"})
+        .Field("agentHeight", &NavMeshSurface::agentHeight, {0.01, 20, "units"})
         .Field("maxClimb", &NavMeshSurface::maxClimb)
         .Field("maxSlope", &NavMeshSurface::maxSlope)
-        .Field("cellSize", &NavMeshSurface::cellSize)
-        .Field("cellHeight", &NavMeshSurface::cellHeight)
+        .Field("cellSize", &NavMeshSurface::cellSize, {0.01, 10, "units"})
+        .Field("cellHeight", &NavMeshSurface::cellHeight, {0.01, 10, "units"})
         .Field("bakedFile", &NavMeshSurface::bakedFile)
-        .Field("maxAgents", &NavMeshSurface::maxAgents)
-        .Field("maxAgentRadius", &NavMeshSurface::maxAgentRadius);
+        .Field("maxAgents", &NavMeshSurface::maxAgents, {1, 1000, "agents"})
+        .Field("maxAgentRadius", &NavMeshSurface::maxAgentRadius, {0.01, 10, "units"});
   });
   types.Register<NavMeshAgent>("NavMeshAgent", [](TypeBuilder<NavMeshAgent>& t) {
     t.Field("speed", &NavMeshAgent::speed)
@@ -26,8 +26,8 @@ void RegisterNavigationTypes(TypeRegistry& types) {
         .Field("isStopped", &NavMeshAgent::isStopped)
         .Field("updateRotation", &NavMeshAgent::updateRotation)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
+        .Field("radius", &NavMeshAgent::radius, {0.01, 10, "units"})
+        .Field("height", &NavMeshAgent::height, {0.01, 20, "units"})
         .Field("baseOffset", &NavMeshAgent::baseOffset)
         .Field("avoidance", &NavMeshAgent::avoidance)
         .Method("ResetPath", &NavMeshAgent::ResetPath);

@@ -24,13 +24,14 @@ TypeBuilder<T>& ColliderFields(TypeBuilder<T>& t) {
 void RegisterPhysicsTypes(TypeRegistry& types) {
   if (types.Find("BoxCollider")) return;
   types.Register<BoxCollider>("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
-    ColliderFields(t).Field("size", &BoxCollider::size);
+    ColliderFields(t).Field("size", &BoxCollider::size, {0, 1e6, "units"});
   });
   types.Register<SphereCollider>("SphereCollider", [](TypeBuilder<SphereCollider>& t) {
-    ColliderFields(t).Field("radius", &SphereCollider::radius);
+    ColliderFields(t).Field("radius", &SphereCollider::radius, {0, 1e6, "units"});
   });
   types.Register<CapsuleCollider>("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
-    ColliderFields(t).Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+    ColliderFields(t).Field("radius", &CapsuleCollider::radius, {0, 1e6, "units"})
+        .Field("height", &CapsuleCollider::height, {0, 1e6, "units"});
   });
   types.Register<MeshCollider>("MeshCollider", [](TypeBuilder<MeshCollider>& t) {
     ColliderFields(t)
@@ -39,7 +40,7 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("boxes", &MeshCollider::boxes);
   });
   types.Register<Rigidbody, Component>("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass)
+    t.Field("mass", &Rigidbody::mass, {0.001, 1e6, "kilograms"})
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("drag", &Rigidbody::drag)

@@ -13,6 +13,10 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "engine/core/file_kind.h"
+#include "engine/prefs/profile_lock.h"
 
 namespace nf {
 
@@ -32,6 +36,9 @@ constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-jou
 // How long a commit waits for another process that holds the write lock. Short, because
 // the wait blocks a frame; a failed commit is retried at the next one.
 constexpr int kBusyTimeoutMs = 250;
+// The commit at quit has no next frame to retry in: it waits this long for a lock that an
+// outside tool (a backup, a query in the sqlite3 shell) holds, then reports the failure.
+constexpr int kQuitBusyTimeoutMs = 10'000;
 
 // A move-aside name already in use gets a counter; past this many the move gives up.
 constexpr int kMaxMoveAsideAttempts = 1000;
@@ -155,6 +162,9 @@ struct PlayerPrefs::Connection {
   // profile are added to *rows; a foreign file is moved aside and replaced by an empty one.
   static Result<std::unique_ptr<Connection>> Open(const fs::path& path, Log& log, Cache* rows);
 
+  // Sets how long a statement waits for another connection's lock.
+  void WaitForLocks(int milliseconds) const { sqlite3_busy_timeout(db, milliseconds); }
+
   // True when the file at the path is no longer the one this connection has open.
   bool FileHasMoved() const {
     int moved = 0;
@@ -206,7 +216,8 @@ struct PlayerPrefs::Connection {
 
  private:
   static Result<std::unique_ptr<Connection>> Connect(const fs::path& path);
-  Result<Verdict> Inspect(const fs::path& path, Cache* rows, std::string* reason);
+  // Rows that do not fit their type are left out of *rows, each described in *badRows.
+  Result<Verdict> Inspect(const fs::path& path, Cache* rows, std::string* reason, std::vector<std::string>* badRows);
   Status Configure(const fs::path& path, Verdict verdict);
 };
 
@@ -230,7 +241,8 @@ Result<std::unique_ptr<PlayerPrefs::Connection>> PlayerPrefs::Connection::Connec
 }
 
 Result<PlayerPrefs::Connection::Verdict> PlayerPrefs::Connection::Inspect(const fs::path& path, Cache* rows,
-                                                                          std::string* reason) {
+                                                                          std::string* reason,
+                                                                          std::vector<std::string>* badRows) {
   auto failed = [&](const Query& query) -> Result<Verdict> {
     if (IsForeignFileError(query.code())) {
       *reason = SqliteMessage(db);
@@ -276,26 +288,32 @@ Result<PlayerPrefs::Connection::Verdict> PlayerPrefs::Connection::Inspect(const 
   Query all(db, "SELECT key, type, value FROM prefs");
   while (all.Next()) {
     sqlite3_stmt* row = all.stmt();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return foreign("a key is not text");
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      badRows->push_back("a row whose key " + all.Text(0) + " is not text is left out");
+      continue;
+    }
     std::string key = all.Text(0);
     const std::string type = all.Text(1);
     const int storage = sqlite3_column_type(row, 2);
     if (type == "int" && storage == SQLITE_INTEGER) {
       const int64_t value = sqlite3_column_int64(row, 2);
       if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        return foreign("the int under key '" + key + "' is outside 32 bits");
+        badRows->push_back("the int under key '" + key + "' is outside 32 bits; the key reads as its default");
+        continue;
       }
       rows->insert_or_assign(std::move(key), Value(std::in_place_index<0>, static_cast<int32_t>(value)));
     } else if (type == "float" && storage == SQLITE_FLOAT) {
       const double value = sqlite3_column_double(row, 2);
       if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) {
-        return foreign("the float under key '" + key + "' is outside the 32-bit range");
+        badRows->push_back("the float under key '" + key + "' is outside the 32-bit range; the key reads as its default");
+        continue;
       }
       rows->insert_or_assign(std::move(key), Value(std::in_place_index<1>, static_cast<float>(value)));
     } else if (type == "string" && storage == SQLITE_TEXT) {
       rows->insert_or_assign(std::move(key), Value(std::in_place_index<2>, all.Text(2)));
     } else {
-      return foreign("the value under key '" + key + "' does not fit its type '" + type + "'");
+      badRows->push_back("the value under key '" + key + "' does not fit its type '" + type +
+                         "'; the key reads as its default");
     }
   }
   if (!all.Done()) return failed(all);
@@ -307,17 +325,32 @@ Status PlayerPrefs::Connection::Configure(const fs::path& path, Verdict verdict)
   auto failure = [&](std::string_view what) {
     return Status::Error("cannot " + std::string(what) + " the profile " + path.string() + ": " + SqliteMessage(db));
   };
-  Query journal(db, "PRAGMA journal_mode=WAL");
-  if (!journal.Next()) return failure("set the journal mode of");
-  if (!EqualsIgnoringCase(journal.Text(0), "wal")) {
-    return Status::Error("the profile " + path.string() + " cannot use a write-ahead log (journal mode stays '" +
-                         journal.Text(0) + "'); keep it on a local file system");
+  {
+    Query journal(db, "PRAGMA journal_mode=WAL");
+    if (!journal.Next()) return failure("set the journal mode of");
+    if (!EqualsIgnoringCase(journal.Text(0), "wal")) {
+      return Status::Error("the profile " + path.string() + " cannot use a write-ahead log (journal mode stays '" +
+                           journal.Text(0) + "'); keep it on a local file system");
+    }
   }
   if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failure("set synchronous writes for");
   }
-  if (verdict == Verdict::Empty && sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return failure("create the prefs table in");
+  if (verdict == Verdict::Empty) {
+    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return failure("create the prefs table in");
+    // The table must be in the file itself, not only in the write-ahead log: a full disk
+    // can accept the log's frames and then fail the file, and a game played on would
+    // fail every commit after. So the new profile is checkpointed at once and checked.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(path, ec);
+    if (code != SQLITE_OK || ec || bytes == 0) {
+      return Status::Error("cannot create the profile " + path.string() + ": " +
+                           (code != SQLITE_OK ? SqliteMessage(db) : std::string("the file stays empty")) +
+                           " (is the disk full or the folder read-only?)");
+    }
   }
   const std::array<std::pair<sqlite3_stmt**, const char*>, 6> statements = {{
       {&begin, "BEGIN IMMEDIATE"},
@@ -350,8 +383,14 @@ Result<std::unique_ptr<PlayerPrefs::Connection>> PlayerPrefs::Connection::Open(c
   if (!connection) return connection;
   std::string reason;
   Cache loaded;
-  Result<Verdict> verdict = (*connection)->Inspect(path, &loaded, &reason);
+  std::vector<std::string> badRows;
+  Result<Verdict> verdict = (*connection)->Inspect(path, &loaded, &reason, &badRows);
   if (!verdict) return verdict.status();
+  if (*verdict == Verdict::Profile) {
+    for (const std::string& badRow : badRows) {
+      log.Error("the profile " + path.string() + ": " + badRow + "; the rest of the profile is kept");
+    }
+  }
   if (*verdict == Verdict::Foreign) {
     connection->reset();
     Result<fs::path> moved = MoveAside(path);
@@ -386,7 +425,18 @@ std::filesystem::path PlayerPrefs::DefaultPath() {
 }
 
 Result<std::unique_ptr<PlayerPrefs>> PlayerPrefs::Open(const std::filesystem::path& path, Log& log) {
+  if (Status kind = CheckRegularFileOrAbsent(path); !kind) return Status::Error("the profile " + kind.message());
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+      return Status::Error("cannot create the profile directory " + path.parent_path().string() + ": " + ec.message());
+    }
+  }
+  Result<std::unique_ptr<ProfileLock>> lock = ProfileLock::Acquire(path);
+  if (!lock) return lock.status();
   std::unique_ptr<PlayerPrefs> prefs(new PlayerPrefs(path, log));
+  prefs->lock_ = std::move(*lock);
   Result<std::unique_ptr<Connection>> connection = Connection::Open(path, log, &prefs->cache_);
   if (!connection) return connection.status();
   prefs->connection_ = std::move(*connection);
@@ -484,6 +534,13 @@ Status PlayerPrefs::Commit() {
     lastFailure_.clear();
   }
   return Status::Ok();
+}
+
+Status PlayerPrefs::CommitBeforeQuit() {
+  if (connection_ != nullptr) connection_->WaitForLocks(kQuitBusyTimeoutMs);
+  Status committed = Commit();
+  if (connection_ != nullptr) connection_->WaitForLocks(kBusyTimeoutMs);
+  return committed;
 }
 
 Status PlayerPrefs::Reconnect() {

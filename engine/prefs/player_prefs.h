@@ -18,6 +18,8 @@
 
 namespace nf {
 
+class ProfileLock;
+
 class PlayerPrefs {
  public:
   // $XDG_DATA_HOME/nightfort/profile.sqlite3, or ~/.local/share/nightfort/profile.sqlite3.
@@ -27,8 +29,11 @@ class PlayerPrefs {
   // Opens the profile, creating its directory and file as needed. A file that is not a
   // database or has another schema is moved aside (renamed with a UTC timestamp suffix, its
   // -wal/-shm companions too), one error line names both paths, and the store starts empty.
-  // A directory that cannot be created (or a file that cannot be opened at all) is an error
-  // Result. The log must outlive the store.
+  // A row whose value does not fit its type (text under an int, an int beyond 32 bits) is
+  // left out with one error line: its key reads as its default, the rest is kept.
+  // Error Results: a directory that cannot be created, a path that is a folder or a FIFO,
+  // a file that cannot be opened, a new profile whose table cannot be written (a full disk),
+  // and a profile another running game holds (see ProfileLock). The log must outlive the store.
   static Result<std::unique_ptr<PlayerPrefs>> Open(const std::filesystem::path& path, Log& log);
 
   ~PlayerPrefs();
@@ -52,6 +57,9 @@ class PlayerPrefs {
   // calls it at the end of every frame, on scene change and on quit. No-op when nothing changed.
   // Destroying the store drops changes not yet committed.
   Status Commit();
+  // Commit for the last time: waits up to ten seconds for a lock another process holds,
+  // since no later frame will retry.
+  Status CommitBeforeQuit();
   // True when a key was changed or deleted since the last successful commit.
   bool HasPendingChanges() const;
   const std::filesystem::path& path() const;
@@ -77,6 +85,7 @@ class PlayerPrefs {
 
   std::filesystem::path path_;
   Log& log_;
+  std::unique_ptr<ProfileLock> lock_;  // held for the store's life
   std::unique_ptr<Connection> connection_;
   Cache cache_;
   // Keys set or deleted since the last successful commit; a deleted key is absent from cache_.

@@ -142,6 +142,7 @@ Result<std::shared_ptr<Material>> MaterialCache::ParseMaterial(const Json& data,
           material->SetColor(property, *color);
         } else if (key == "floats") {
           if (!entry.is_number()) return KeyError(where, label, "expected a number, got " + JsonKind(entry));
+          if (Status fits = CheckFitsFloat<float>(entry); !fits) return KeyError(where, label, fits.message());
           material->SetFloat(property, entry.get<float>());
         } else {
           Result<std::shared_ptr<const Texture>> texture = LoadTexture(entry, std::string(where) + ": \"" + label + "\"");

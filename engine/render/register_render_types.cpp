@@ -14,9 +14,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
     t.Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material_);
   });
   types.Register<Camera>("Camera", [](TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+    t.Field("fieldOfView", &Camera::fieldOfView, {1, 179, "degrees"})
+        .Field("nearClipPlane", &Camera::nearClipPlane, {0.0001, 1e6, "units"})
+        .Field("farClipPlane", &Camera::farClipPlane, {0.001, 1e7, "units"})
         .Field("depth", &Camera::depth)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
@@ -27,7 +27,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     t.Field("lightType", &Light::type)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range);
+        .Field("range", &Light::range, {0, 1e6, "units"});
   });
   types.Register<RenderSettings>("RenderSettings", [](TypeBuilder<RenderSettings>& t) {
     t.Field("fog", &RenderSettings::fog)

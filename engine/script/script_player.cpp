@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/file_kind.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
@@ -119,6 +120,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions, std::string label,
 
 Result<std::unique_ptr<ScriptPlayer>> ScriptPlayer::Load(const std::filesystem::path& file, Input& input, UISystem& ui,
                                                          ScriptControls controls) {
+  if (Status regular = CheckRegularFile(file); !regular) return regular;
   std::ifstream in(file);
   if (!in) return Result<std::unique_ptr<ScriptPlayer>>::Error(file.string() + ": cannot be read");
   std::stringstream text;

@@ -23,7 +23,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   });
   types.Register<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode)
-        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("referenceResolution", &Canvas::referenceResolution, {1, 16384, "pixels"})
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("shrinkWithin", &Canvas::shrinkWithin);
@@ -32,7 +32,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
   });
   types.Register<Text, Graphic>("Text", [](TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("wrap", &Text::wrap);
+    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize, {1, 512, "pixels"}).Field("alignment", &Text::alignment).Field("wrap", &Text::wrap);
   });
   types.Register<Image, Graphic>("Image", [](TypeBuilder<Image>& t) {
     t.Field("texture", &Image::texture)

@@ -1,5 +1,8 @@
 #include "services/ads/local_ad_settings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace nf {
 namespace {
 
@@ -11,12 +14,25 @@ Status Fail(const std::string& key, const std::string& expected, const Json& got
                        ", got " + (got.is_number() ? got.dump() : JsonKind(got)));
 }
 
-// A number of at least 0 (above 0 unless `zeroAllowed`); `unit` names it in the message.
-Status ReadNumber(const Json& section, const std::string& key, bool zeroAllowed, const std::string& unit, double& out) {
+// Latencies and play lengths beyond an hour are typos; they would also overflow the frame
+// counts a headless run turns them into.
+constexpr double kLongestSeconds = 3600;
+constexpr double kLargestReward = 1'000'000;
+
+constexpr const char* kKeys[] = {"loadSeconds",      "slowLoadSeconds", "adSeconds",    "rewardedSeconds",
+                                 "skipAfterSeconds", "rewardType",      "rewardAmount", "noFillMessage",
+                                 "placements"};
+
+// A number of at least 0 (above 0 unless `zeroAllowed`) and at most `max`; `unit` names it
+// in the message.
+Status ReadNumber(const Json& section, const std::string& key, bool zeroAllowed, const std::string& unit, double max,
+                  double& out) {
   if (!section.contains(key)) return Status::Ok();
   const Json& value = section[key];
-  if (!value.is_number() || value.get<double>() < 0 || (!zeroAllowed && value.get<double>() == 0)) {
-    return Fail(key, unit + (zeroAllowed ? ", 0 or more" : ", more than 0"), value);
+  if (!value.is_number() || value.get<double>() < 0 || (!zeroAllowed && value.get<double>() == 0) ||
+      value.get<double>() > max) {
+    const std::string limit = max == kLongestSeconds ? "3600" : "1000000";
+    return Fail(key, unit + (zeroAllowed ? ", 0 or more" : ", more than 0") + " and at most " + limit, value);
   }
   out = value.get<double>();
   return Status::Ok();
@@ -55,13 +71,19 @@ Result<LocalAdSettings> ReadLocalAdSettings(const Json& config) {
     return Status::Error("the configuration's \"" + std::string(kSection) + "\" must be an object, got " +
                          JsonKind(section));
   }
-  Status read = ReadNumber(section, "loadSeconds", true, "seconds", settings.loadSeconds);
-  if (read) read = ReadNumber(section, "slowLoadSeconds", true, "seconds", settings.slowLoadSeconds);
-  if (read) read = ReadNumber(section, "adSeconds", false, "seconds", settings.adSeconds);
-  if (read) read = ReadNumber(section, "rewardedSeconds", false, "seconds", settings.rewardedSeconds);
-  if (read) read = ReadNumber(section, "skipAfterSeconds", true, "seconds", settings.skipAfterSeconds);
+  for (const auto& item : section.items()) {
+    if (std::find(std::begin(kKeys), std::end(kKeys), item.key()) != std::end(kKeys)) continue;
+    return Status::Error("the configuration's \"" + std::string(kSection) + "\" has an unknown key \"" + item.key() +
+                         "\" (the keys here are: loadSeconds, slowLoadSeconds, adSeconds, rewardedSeconds, "
+                         "skipAfterSeconds, rewardType, rewardAmount, noFillMessage, placements)");
+  }
+  Status read = ReadNumber(section, "loadSeconds", true, "seconds", kLongestSeconds, settings.loadSeconds);
+  if (read) read = ReadNumber(section, "slowLoadSeconds", true, "seconds", kLongestSeconds, settings.slowLoadSeconds);
+  if (read) read = ReadNumber(section, "adSeconds", false, "seconds", kLongestSeconds, settings.adSeconds);
+  if (read) read = ReadNumber(section, "rewardedSeconds", false, "seconds", kLongestSeconds, settings.rewardedSeconds);
+  if (read) read = ReadNumber(section, "skipAfterSeconds", true, "seconds", kLongestSeconds, settings.skipAfterSeconds);
   if (read) read = ReadString(section, "rewardType", settings.rewardType);
-  if (read) read = ReadNumber(section, "rewardAmount", true, "a number", settings.rewardAmount);
+  if (read) read = ReadNumber(section, "rewardAmount", true, "a number", kLargestReward, settings.rewardAmount);
   if (read) read = ReadString(section, "noFillMessage", settings.noFillMessage);
   if (read) read = ReadPlacements(section, settings.placements);
   if (!read) return read;

@@ -13,6 +13,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/core/platform_threads.h"
+#include "engine/core/file_kind.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace nf {
@@ -64,6 +65,7 @@ Result<std::unique_ptr<FileAnalyticsSink>> FileAnalyticsSink::Open(const std::fi
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return Status::Error("analytics file " + path.string() + ": cannot create its folder: " + ec.message());
+  if (Status kind = CheckRegularFileOrAbsent(path); !kind) return Status::Error("analytics file " + kind.message());
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return Status::Error("analytics file " + path.string() + ": cannot open it: " + std::strerror(errno));
   std::unique_ptr<FileAnalyticsSink> sink(new FileAnalyticsSink(path, fd, std::move(sessionId), log));

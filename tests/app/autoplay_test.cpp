@@ -4,6 +4,9 @@
 // run as soon as the outcome panel shows. A script may play beside the bot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -76,6 +79,44 @@ TEST_F(Autoplay, TheBotPlaysWithThePlayersReboundKeys) {
   EXPECT_EQ(report["outcome"], "cleared") << "walking and firing took the rebound keys: " << report;
   EXPECT_EQ(report["kills"], report["killTarget"]);
 }
+
+// The bot clears mission 1 and lets mission 2 run out under every behaviour of the ad
+// networks: no crash, no error line, and the stored cash is the clear's reward alone.
+TEST_F(Autoplay, EveryAdsModeOverAClearedAndAFailedMissionRunsCleanAndPaysOnlyTheReward) {
+  for (const char* mode : {"fill", "nofill", "skip", "slow"}) {
+    for (const auto& [mission, bot, outcome, cash] :
+         {std::tuple{1, "fight", "cleared", 100}, std::tuple{2, "idle", "failed", 0}}) {
+      SCOPED_TRACE(std::string(mode) + " " + outcome);
+      std::filesystem::remove(profilePath());
+      BinaryRun run = Nightfort("--headless --scene 4 --level " + std::to_string(mission) + " --autoplay " + bot +
+                                " --ads " + mode + " --quit-on-outcome --report json --frames " +
+                                std::to_string(kFrameLimit) + " " + profileOption());
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+      nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+      EXPECT_EQ(report["outcome"], outcome) << report;
+      EXPECT_EQ(report["cash"], cash) << report;
+    }
+  }
+}
+
+// The campaign under the sanitizers: the fighting bot clears each of missions 1–10, with
+// no error line, in a build that stops at the first memory or undefined-behaviour fault.
+class EachMission : public Autoplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachMission, TheFightingBotClearsTheMissionWithoutAnErrorLine) {
+  const int mission = GetParam();
+  BinaryRun run = Nightfort("--headless --scene 4 --level " + std::to_string(mission) +
+                            " --autoplay --quit-on-outcome --report json --frames " + std::to_string(kFrameLimit) + " " +
+                            profileOption());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_EQ(report["outcome"], "cleared") << report;
+  EXPECT_EQ(report["kills"], report["killTarget"]) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, EachMission, ::testing::Range(1, 11));
 
 TEST_F(Autoplay, AScriptPlaysBesideTheBotAndItsPressesComeFirstEachFrame) {
   // The objective panel shows from the first frame's start step, and in the second

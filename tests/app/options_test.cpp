@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--frames", "0"}, "--frames expects an integer from 1"},
                       Refusal{{"--frames", "12x"}, "got \"12x\""},
                       Refusal{{"--level", "-1"}, "--level expects an integer from 1"},
+                      Refusal{{"--level", "31"}, "--level expects an integer from 1 to 30, got \"31\""},
+                      Refusal{{"--level", "100000"}, "--level expects an integer from 1 to 30"},
                       Refusal{{"--seed", "99999999999999999999"}, "--seed expects an integer"},
                       Refusal{{"--fixed-dt", "0"}, "--fixed-dt expects seconds above 0"},
                       Refusal{{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},

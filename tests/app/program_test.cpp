@@ -1,12 +1,17 @@
 // The binary, run as a user or CI would: headless, the report, the exit codes of bad
 // options and bad data, and the stored profile's location; in a window (where there is a
 // display), the window's size options.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/field_codec.h"
+#include "engine/core/json_file.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/texture.h"
 #include "tests/support/binary_run.h"
@@ -105,7 +110,7 @@ TEST_F(Program, ABrokenSceneFileEndsTheRunWithExitCode3AndNamesTheFile) {
   // The binary looks for its data next to itself first: give a copy a broken scene.
   std::filesystem::copy_file(NIGHTFORT_BINARY, scratch.path() / "nightfort");
   scratch.Write("assets/build.json", R"({"scenes": ["scenes/broken.json"]})");
-  scratch.Write("assets/config.json", R"({"applicationIdentifier": "test.app"})");
+  std::filesystem::copy_file(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "config.json", scratch.path() / "assets/config.json");
   scratch.Write("assets/scenes/broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
   BinaryRun run = RunBinary((scratch.path() / "nightfort").string(), "--headless --frames 5 " + profileOption(), scratch);
   EXPECT_EQ(run.exitCode, 3);
@@ -126,12 +131,64 @@ TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithEx
   EXPECT_FALSE(badProfile.err.empty());
 }
 
+// The shipped configuration with one fault, and what the error line must say besides the file.
+struct ConfigFault {
+  const char* name;
+  std::function<void(Json&)> spoil;
+  const char* fragment;
+};
+
+TEST_F(Program, AConfigFaultEndsTheRunWithExitCode3NamingTheFileAndTheKey) {
+  const ConfigFault faults[] = {
+      {"unknown key", [](Json& c) { c["storHost"] = "x"; }, "unknown key \"storHost\""},
+      {"unknown ads key", [](Json& c) { c["ads"]["mainNetwork"]["bannerUnit"] = "x"; },
+       "\"ads.mainNetwork\": unknown key \"bannerUnit\""},
+      {"bad ad id", [](Json& c) { c["ads"]["mainNetwork"]["rewardedUnitId"] = "nf-test-ad-1111/1"; },
+       "\"ads.mainNetwork.rewardedUnitId\": expected"},
+      {"bad device id", [](Json& c) { c["ads"]["mainNetwork"]["testDevices"]["J7"] = "xyz"; },
+       "\"ads.mainNetwork.testDevices.J7\": expected 32 hexadecimal digits"},
+      {"missing ads", [](Json& c) { c.erase("ads"); }, "\"ads\" is missing"},
+      {"huge latency", [](Json& c) { c["ads"]["localNetworks"]["loadSeconds"] = 1e300; }, "loadSeconds"},
+  };
+  const std::filesystem::path path = scratch.path() / "config.json";
+  for (const ConfigFault& fault : faults) {
+    Result<Json> config = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "config.json");
+    ASSERT_TRUE(config.ok());
+    fault.spoil(*config);
+    scratch.Write("config.json", config->dump(2));
+    BinaryRun run = Nightfort("--headless --frames 1 --config '" + path.string() + "' " + profileOption());
+    EXPECT_EQ(run.exitCode, 3) << fault.name;
+    EXPECT_NE(run.err.find(path.string() + ": "), std::string::npos) << fault.name << ": " << run.err;
+    EXPECT_NE(run.err.find(fault.fragment), std::string::npos) << fault.name << ": " << run.err;
+  }
+  scratch.Write("config.json", R"({"applicationIdentifier": "x", "ads": {"videoNetwork": {"gameId": 1e999}}})");
+  BinaryRun overflow = Nightfort("--headless --frames 1 --config '" + path.string() + "' " + profileOption());
+  EXPECT_EQ(overflow.exitCode, 3);
+  EXPECT_NE(overflow.err.find(path.string() + ": not valid JSON"), std::string::npos) << overflow.err;
+}
+
+// A FIFO would block the reader forever and a folder reads as an empty script: both are
+// refused at start with a line naming the path.
+TEST_F(Program, AFifoOrAFolderGivenAsAFileIsRefusedAtStart) {
+  const std::filesystem::path fifo = scratch.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  BinaryRun config = Nightfort("--headless --frames 1 --config '" + fifo.string() + "' " + profileOption());
+  EXPECT_EQ(config.exitCode, 3);
+  EXPECT_NE(config.err.find(fifo.string() + ": is a FIFO"), std::string::npos) << config.err;
+  BinaryRun script = Nightfort("--headless --frames 1 --script '" + scratch.path().string() + "' " + profileOption());
+  EXPECT_EQ(script.exitCode, 4);
+  EXPECT_NE(script.err.find(scratch.path().string() + ": is a folder"), std::string::npos) << script.err;
+  BinaryRun log = Nightfort("--headless --frames 1 --log '" + fifo.string() + "' " + profileOption());
+  EXPECT_EQ(log.exitCode, 3);
+  EXPECT_NE(log.err.find("is a FIFO"), std::string::npos) << log.err;
+}
+
 TEST_F(Program, AScriptClicksAButtonByItsNameAndEndsWithExitCode4WhenNoneOrTwoCarryIt) {
   // A copy of the binary with a scene of its own: "Go" once active (once more under an
   // inactive panel), "Twin" twice active.
   std::filesystem::copy_file(NIGHTFORT_BINARY, scratch.path() / "nightfort");
   scratch.Write("assets/build.json", R"({"scenes": ["scenes/buttons.json"]})");
-  scratch.Write("assets/config.json", R"({"applicationIdentifier": "test.app"})");
+  std::filesystem::copy_file(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "config.json", scratch.path() / "assets/config.json");
   const char* button = R"({"type": "RectTransform", "anchoredPosition": [X, 0], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"})";
   auto at = [button](int x) {
     std::string text = button;

@@ -104,10 +104,13 @@ TEST(LocalAdSettings, KeysLeftOutKeepTheirDefaults) {
 
 TEST(LocalAdSettings, BadValuesAreErrorsNamingTheirKey) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"loadSeconds": -1})", "\"ads.localNetworks.loadSeconds\" must be seconds, 0 or more, got -1"},
-      {R"({"adSeconds": 0})", "\"ads.localNetworks.adSeconds\" must be seconds, more than 0, got 0"},
+      {R"({"loadSeconds": -1})", "\"ads.localNetworks.loadSeconds\" must be seconds, 0 or more and at most 3600, got -1"},
+      {R"({"adSeconds": 0})", "\"ads.localNetworks.adSeconds\" must be seconds, more than 0 and at most 3600, got 0"},
+      {R"({"rewardedSeconds": 1e300})", "\"ads.localNetworks.rewardedSeconds\" must be seconds, more than 0 and at most 3600"},
       {R"({"rewardType": 3})", "\"ads.localNetworks.rewardType\" must be a string, got 3"},
-      {R"({"rewardAmount": "25"})", "\"ads.localNetworks.rewardAmount\" must be a number, 0 or more, got a string"},
+      {R"({"rewardAmount": "25"})",
+       "\"ads.localNetworks.rewardAmount\" must be a number, 0 or more and at most 1000000, got a string"},
+      {R"({"adSecond": 2})", "\"ads.localNetworks\" has an unknown key \"adSecond\""},
       {R"({"placements": {"video": true}})", "\"ads.localNetworks.placements.video\" must be an object"},
       {R"({"placements": []})", "\"ads.localNetworks.placements\" must be an object of placements by name"},
   };

@@ -393,14 +393,44 @@ TEST_F(AdsManagerTest, EveryNegativeAvailabilityCheckStartsARequestEvenWhileOneI
   EXPECT_EQ(fake->rewarded.loads.size(), loads + 3) << "a positive answer requests nothing";
 }
 
-TEST_F(AdsManagerTest, AFailedRewardedLoadIsRequestedAgainAtOnce) {
-  size_t loads = fake->rewarded.loads.size();
-  fake->rewarded.events.failedToLoad.Raise("No fill");
-  EXPECT_EQ(fake->rewarded.loads.size(), loads) << "the event waits for the main thread's queue";
-  Step();
-  EXPECT_EQ(LastLine(), "HandleRewardBasedVideoFailedToLoad event received with message: No fill");
-  ASSERT_EQ(fake->rewarded.loads.size(), loads + 1);
+// Asking a network with no fill again in the same frame asked it hundreds of times a
+// minute: each failure now waits 1 s, 2 s, 4 s … up to 60 s, and a success starts over.
+TEST_F(AdsManagerTest, AFailedRewardedLoadIsRequestedAgainAfterAGrowingDelay) {
+  constexpr int kFramesPerSecond = 60;  // the test world's frame time is 1/60 s
+  auto loads = [this] { return fake->rewarded.loads.size(); };
+  // Fails the current load and returns the frames until the next request.
+  auto failAndCountFrames = [&](int limit) {
+    fake->rewarded.events.failedToLoad.Raise("No fill");
+    const size_t before = loads();
+    int frames = 0;
+    while (loads() == before && frames < limit) {
+      Step();
+      ++frames;
+    }
+    EXPECT_EQ(loads(), before + 1) << "one request per failure";
+    return frames;
+  };
+  const int limit = 70 * kFramesPerSecond;
+  for (int seconds : {1, 2, 4, 8, 16, 32, 60, 60}) {
+    const int frames = failAndCountFrames(limit);
+    EXPECT_NEAR(frames, seconds * kFramesPerSecond, 2) << "a retry after " << seconds << " s";
+  }
   EXPECT_EQ(fake->rewarded.loads.back().second, kLiveRewarded);
+  EXPECT_TRUE(log().Contains("HandleRewardBasedVideoFailedToLoad event received with message: No fill"));
+
+  fake->rewarded.events.loaded.Raise();
+  Step();
+  EXPECT_NEAR(failAndCountFrames(limit), kFramesPerSecond, 2) << "a success starts the delays over";
+
+  // Failures while a retry waits add no second request.
+  fake->rewarded.events.failedToLoad.Raise("No fill");
+  Step();
+  fake->rewarded.events.failedToLoad.Raise("No fill");
+  fake->rewarded.events.failedToLoad.Raise("No fill");
+  const size_t before = loads();
+  Step(5 * kFramesPerSecond);
+  EXPECT_EQ(loads(), before + 1);
+  EXPECT_FALSE(ads->isRetryingRewardedVideo());
 }
 
 TEST_F(AdsManagerTest, AFailedBannerOrInterstitialLoadIsOnlyLogged) {

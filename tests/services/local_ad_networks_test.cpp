@@ -141,12 +141,16 @@ TEST(LocalAdNetworks, SlowLoadsTakeSeconds) {
   EXPECT_TRUE(run.networks->videoNetwork().IsReady("video"));
 }
 
-TEST(LocalAdNetworks, NoFillFailsEveryLoadWithTheNetworksMessageAndTheRewardedVideoKeepsAsking) {
+// The rewarded video keeps asking, at 1 s, 2 s, 4 s … after each failure: a minute of no
+// fill is a handful of requests, not one every few frames.
+TEST(LocalAdNetworks, NoFillFailsEveryLoadWithTheNetworksMessageAndTheRewardedVideoKeepsAskingAtAGrowingDelay) {
   LocalRun run(AdsMode::NoFill);
-  run.Step(60);
+  run.Step(60 * 60);
   EXPECT_TRUE(run.Logged("HandleFailedToReceiveAd event received with message: No fill"));
   EXPECT_EQ(run.CountLogged("HandleInterstitialFailedToLoad event received with message: No fill"), 1u);
-  EXPECT_GE(run.CountLogged("HandleRewardBasedVideoFailedToLoad event received with message: No fill"), 5u);
+  const size_t failures = run.CountLogged("HandleRewardBasedVideoFailedToLoad event received with message: No fill");
+  EXPECT_GE(failures, 5u);
+  EXPECT_LE(failures, 7u) << "loads at about 0, 1, 3, 7, 15, 31 s (and 63 s)";
   EXPECT_FALSE(run.ads->CheckRewardedVideoAvailability());
   EXPECT_FALSE(run.networks->videoNetwork().IsReady("rewardedVideo"));
 }
@@ -459,6 +463,46 @@ TEST(LocalAdNetworks, InAWindowAnAdHoldsTheGameUntilThePersonClosesIt) {
   ASSERT_TRUE(StepUntil(run, [&] { return ticker.updates > updates; }));
   EXPECT_FALSE(run.overlay());
   EXPECT_EQ(ticker.updates, updates + 1);
+}
+
+}  // namespace
+}  // namespace nf::testing
+
+namespace nf::testing {
+namespace {
+
+// Every --ads mode, with a player who asks for rewarded videos at awkward moments —
+// at once, again while one plays, from the mission and then the armory: a payment only
+// for a video watched to its end, never two for one video.
+TEST(LocalAdNetworks, EveryModePaysOnlyForAWatchedVideoAndOnceForEach) {
+  struct Expect {
+    AdsMode mode;
+    bool pays;  // whether watched videos exist in this mode
+  };
+  for (const Expect& c : {Expect{AdsMode::Fill, true}, Expect{AdsMode::Slow, true}, Expect{AdsMode::Skip, false},
+                          Expect{AdsMode::NoFill, false}}) {
+    SCOPED_TRACE(AdsModeName(c.mode));
+    LocalRun run(c.mode);
+    run.Enter(AdsScenes::kMission);
+    for (int ask = 0; ask < 4; ++ask) {
+      run.ads->ShowRewardedVideoOnPriority(AdsManager::Priority::MainNetwork);
+      run.Step(ask % 2 == 0 ? 30 : 400);  // the first asks come while a video still plays
+      if (ask == 2) run.Enter(AdsScenes::kArmory);
+    }
+    run.Step(60 * 30);
+    size_t payments = 0;
+    for (const std::string& call : Heard()) payments += call.ends_with(".GiveRewardedVideoReward");
+    const size_t watched = run.CountLogged("HandleRewardBasedVideoRewarded event received for 25 coins") +
+                           run.CountLogged("The ad was successfully shown.");
+    const size_t opened = run.CountLogged("HandleRewardBasedVideoOpened event received");
+    EXPECT_EQ(payments, watched) << "one payment per watched video";
+    EXPECT_LE(watched, opened + run.CountLogged("The ad was successfully shown.")) << "no reward without a showing";
+    if (c.pays) {
+      EXPECT_GE(payments, 1u);
+    } else {
+      EXPECT_EQ(payments, 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -119,7 +119,22 @@ TEST(AnimatorController, UnreadableFilesAreErrorsNamingThem) {
 
   Result<std::shared_ptr<const AnimatorController>> missing = LoadAnimatorController("/nonexistent/a.json", KnownMethod);
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.message().find("/nonexistent/a.json: cannot open"), std::string::npos) << missing.message();
+  EXPECT_NE(missing.message().find("/nonexistent/a.json: cannot be read"), std::string::npos) << missing.message();
+}
+
+// A number too large for a double is the parser's out-of-range error, not a parse error:
+// it is an error line naming the file like any other fault.
+TEST(AnimatorController, ANumberBeyondADoubleIsAnErrorNamingTheFile) {
+  const std::filesystem::path huge = std::filesystem::temp_directory_path() / "nightfort-animation-huge.json";
+  {
+    std::ofstream out(huge);
+    out << R"({"states": [{"name": "Idle", "length": 1e400}]})";
+  }
+  Result<std::shared_ptr<const AnimatorController>> parsed = LoadAnimatorController(huge, KnownMethod);
+  std::filesystem::remove(huge);
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_NE(parsed.message().find(huge.string() + ": not valid JSON"), std::string::npos) << parsed.message();
+  EXPECT_NE(parsed.message().find("number overflow"), std::string::npos) << parsed.message();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class Recorder : public Behaviour {
   std::string label = "r";
   int counter = 0;
   float amount = 0;
+  float volume = 1;  // a range-checked field: 0 to 1
   Ref<GameObject> other;
   Ref<Recorder> peer;
 
@@ -41,6 +42,7 @@ class Recorder : public Behaviour {
       t.Field("label", &Recorder::label)
           .Field("counter", &Recorder::counter)
           .Field("amount", &Recorder::amount)
+          .Field("volume", &Recorder::volume, {0, 1, "volume"})
           .Field("other", &Recorder::other)
           .Field("peer", &Recorder::peer)
           .Method("Ping", &Recorder::Ping)

@@ -1,5 +1,7 @@
 // Scenes and prefabs: loading files, references between objects, Instantiate copies,
 // objects kept across loads, asynchronous loads, and the errors of bad files.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/prefab_library.h"
@@ -48,7 +50,7 @@ TEST_F(Scenes, AJsonFileIsReadWholeAndABadOneNamedWithWhatIsWrong) {
     const char* file;
     const char* message;
   };
-  for (const Case& c : {Case{"empty.json", "empty.json: "}, Case{"folder", "folder: cannot be read"},
+  for (const Case& c : {Case{"empty.json", "empty.json: "}, Case{"folder", "folder: is a folder, expected a file"},
                         Case{"missing.json", "missing.json: cannot be read"}}) {
     Result<Json> bad = ReadJsonFile(test.assets().path() / c.file);
     ASSERT_FALSE(bad.ok()) << c.file;
@@ -240,8 +242,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"PrefabOutsideTheFolder", R"({"objects": [{"prefab": "../secret", "name": "G"}]})",
                     {"is not a relative name"}},
         BadFileCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})", {"/A", "layer"}},
-        BadFileCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown object key \"colour\""}}),
+        BadFileCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown object key \"colour\""}},
+        BadFileCase{"NumberBeyondADouble", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+                    {"scenes/test.json", "number overflow", "1e999"}},
+        BadFileCase{"NumberBeyondAFloat", R"({"objects": [{"name": "A", "scale": [1, 1e300, 1]}]})",
+                    {"scenes/test.json", "/A", "scale", "[1]", "float range"}},
+        BadFileCase{"FieldBeyondAFloat", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "amount": -1e39}]}]})",
+                    {"/A", "Recorder.amount", "float range"}},
+        BadFileCase{"FieldBelowItsRange", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "volume": -0.5}]}]})",
+                    {"/A", "Recorder.volume", "from 0 to 1", "-0.5"}},
+        BadFileCase{"FieldAboveItsRange", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "volume": 1e30}]}]})",
+                    {"/A", "Recorder.volume", "from 0 to 1"}}),
     [](const ::testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.name); });
+
+// Nesting no loader may recurse through: deep children, deep arrays in a field, deep
+// objects. Each is refused at reading, before any walk over the document.
+TEST_F(Scenes, NestingDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
+  std::string deepChildren = R"({"objects": [)";
+  for (int i = 0; i < 5000; ++i) deepChildren += R"({"name": "N", "children": [)";
+  for (int i = 0; i < 5000; ++i) deepChildren += "]}";
+  deepChildren += "]}";
+  const std::string deepArray = R"({"objects": [{"name": "A", "position": )" + std::string(200000, '[') +
+                                std::string(200000, ']') + "}]}";
+  const std::string deepObject = R"({"objects": [], "name": )" + [] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += R"({"a": )";
+    return text + "1" + std::string(100000, '}');
+  }() + "}";
+  for (const std::string& text : {deepChildren, deepArray, deepObject}) {
+    Status loaded = test.LoadSceneText(text);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.message().find("scenes/test.json: arrays and objects nest deeper than 64 levels"), std::string::npos)
+        << loaded.message();
+  }
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(Scenes, NestingUpToTheLimitLoads) {
+  std::string text = R"({"objects": [)";
+  constexpr int kObjects = (kMaxJsonDepth - 2) / 2;  // the scene object and its array, then two levels per object
+  for (int i = 0; i < kObjects; ++i) text += std::string(i > 0 ? R"(, "children": [)" : "") + R"({"name": "N")";
+  for (int i = 0; i < kObjects; ++i) text += i + 1 < kObjects ? "}]" : "}";
+  text += "]}";
+  ASSERT_TRUE(test.LoadSceneText(text));
+}
+
+// A path that is not a regular file is refused at once: a FIFO would block the reader
+// forever, a folder reads as nothing.
+TEST_F(Scenes, AFolderOrAFifoGivenAsADataFileIsRefusedWithAMessage) {
+  TempDirectory dir;
+  const std::filesystem::path fifo = dir.path() / "scene.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Result<Json> fromFifo = ReadJsonFile(fifo);
+  ASSERT_FALSE(fromFifo);
+  EXPECT_NE(fromFifo.message().find(fifo.string() + ": is a FIFO"), std::string::npos) << fromFifo.message();
+  Result<Json> fromFolder = ReadJsonFile(dir.path());
+  ASSERT_FALSE(fromFolder);
+  EXPECT_NE(fromFolder.message().find("is a folder, expected a file"), std::string::npos) << fromFolder.message();
+}
 
 }  // namespace
 }  // namespace nf::testing

@@ -184,5 +184,46 @@ TEST_F(BakedFile, ADamagedOrForeignFileIsRefusedNamingIt) {
   EXPECT_NE(missing.message().find("missing.navmesh"), std::string::npos);
 }
 
+// Detour follows every index of its tile data, so a file that passes its checksum but
+// whose tile lies (made by hand or by another build: here a tile mended after the fact,
+// as a fuzzer found) must be refused before Detour reads it out of bounds.
+TEST_F(BakedFile, ATileWhoseCountsOrIndicesLieIsRefusedBeforeDetourReadsIt) {
+  fs::path good = dir_ / "good.navmesh";
+  ASSERT_TRUE(FixtureMesh().Save(good).ok());
+  Result<BakedNavMesh> baked = ReadNavMeshFile(good);
+  ASSERT_TRUE(baked.ok()) << baked.message();
+  // dtMeshHeader: magic, version, x, y, layer, userId, then polyCount, vertCount and
+  // maxLinkCount at bytes 24, 28 and 32; 100 bytes in all.
+  constexpr std::size_t kVertCount = 28, kMaxLinkCount = 32, kHeaderBytes = 100;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> lie;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"more links than bytes", [](std::vector<unsigned char>& t) { t[kMaxLinkCount + 1] ^= 0x01; }, "add up to"},
+      {"a negative count", [](std::vector<unsigned char>& t) { t[kVertCount + 3] = 0x80; }, "count of"},
+      {"a polygon naming a vertex it has not",
+       [](std::vector<unsigned char>& t) {
+         const std::size_t vertCount = t[kVertCount] | (t[kVertCount + 1] << 8);
+         const std::size_t firstPolygon = kHeaderBytes + 12 * vertCount;  // after the vertices
+         t[firstPolygon + 4] = 0xff;  // dtPoly: firstLink (4 bytes), then verts[0]
+         t[firstPolygon + 5] = 0x7f;
+       },
+       "names vertex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> tile = baked->tile;
+    c.lie(tile);
+    fs::path path = dir_ / "lying.navmesh";
+    ASSERT_TRUE(WriteNavMeshFile(path, baked->settings, baked->geometry, tile).ok());
+    Result<NavMesh> mesh = NavMesh::Load(path);
+    ASSERT_FALSE(mesh.ok());
+    EXPECT_NE(mesh.message().find(path.string()), std::string::npos) << mesh.message();
+    EXPECT_NE(mesh.message().find(c.fragment), std::string::npos) << mesh.message();
+  }
+}
+
 }  // namespace
 }  // namespace nf::test

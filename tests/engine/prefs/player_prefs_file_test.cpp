@@ -1,11 +1,18 @@
 #include "engine/prefs/player_prefs.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/engine/prefs/prefs_fixture.h"
 
@@ -79,18 +86,6 @@ const ForeignFile kForeignFiles[] = {
        WithSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); "
                      "INSERT INTO prefs VALUES('CurrentCash', 5);");
      }},
-    {"an int row holding text",
-     [](const fs::path& path) {
-       WithSql(path, std::string(kSchema) + "INSERT INTO prefs VALUES('CurrentCash', 'int', 'lots');");
-     }},
-    {"an int row beyond 32 bits",
-     [](const fs::path& path) {
-       WithSql(path, std::string(kSchema) + "INSERT INTO prefs VALUES('CurrentCash', 'int', 4294967296);");
-     }},
-    {"a float row beyond 32 bits",
-     [](const fs::path& path) {
-       WithSql(path, std::string(kSchema) + "INSERT INTO prefs VALUES('Volume', 'float', 1e300);");
-     }},
     {"a profile cut short",
      [](const fs::path& path) {
        WithSql(path, std::string(kSchema) +
@@ -98,12 +93,60 @@ const ForeignFile kForeignFiles[] = {
                          "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.200c', 'x') FROM n;");
        fs::resize_file(path, 3 * 4096);
      }},
-    {"a row of an unknown type",
-     [](const fs::path& path) {
-       WithSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); "
-                     "INSERT INTO prefs VALUES('CurrentCash', 'double', 5.0);");
-     }},
 };
+
+// A profile with one row that does not fit its type, beside rows that do.
+struct BadRow {
+  const char* what;
+  const char* schema;
+  const char* row;  // the values of the one bad row
+  const char* key;
+};
+
+const BadRow kBadRows[] = {
+    {"an int row holding text", kSchema, "('CurrentCash', 'int', 'lots')", "CurrentCash"},
+    {"an int row beyond 32 bits", kSchema, "('CurrentCash', 'int', 4294967296)", "CurrentCash"},
+    {"a float row beyond 32 bits", kSchema, "('Volume', 'float', 1e300)", "Volume"},
+    {"a float row holding text", kSchema, "('Volume', 'float', 'loud')", "Volume"},
+    {"a row of an unknown type",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);",
+     "('CurrentCash', 'double', 5.0)", "CurrentCash"},
+};
+
+// One bad key must not reset a player's progress: it reads as its default with one error
+// line, every other key is kept, and the next write of the key repairs the row.
+TEST_F(PlayerPrefsFile, ARowOfAForeignTypeReadsAsItsDefaultAndTheRestIsKept) {
+  for (const BadRow& bad : kBadRows) {
+    SCOPED_TRACE(bad.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_.ClearCaptured();
+    WithSql(path_, std::string(bad.schema) + "INSERT INTO prefs VALUES" + bad.row +
+                       ", ('UnlockedLevels', 'int', 7), ('Diamond', 'int', 3), ('Name', 'string', 'Ada');");
+    {
+      std::unique_ptr<PlayerPrefs> prefs = OpenProfile();
+      ASSERT_NE(prefs, nullptr);
+      EXPECT_TRUE(MovedAside().empty());
+      EXPECT_EQ(prefs->GetInt("UnlockedLevels"), 7);
+      EXPECT_EQ(prefs->GetInt("Diamond"), 3);
+      EXPECT_EQ(prefs->GetString("Name"), "Ada");
+      EXPECT_FALSE(prefs->HasKey(bad.key));
+      EXPECT_EQ(prefs->GetInt(bad.key, 11), 11);
+      EXPECT_EQ(prefs->GetFloat(bad.key, 1.0f), 1.0f);
+      const std::vector<std::string> errors = ErrorLines();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(path_.string()), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(std::string("'") + bad.key + "'"), std::string::npos) << errors[0];
+      prefs->SetInt(bad.key, 5);
+      ASSERT_TRUE(prefs->Commit().ok());
+    }
+    std::unique_ptr<PlayerPrefs> reopened = OpenProfile();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt(bad.key), 5);
+    EXPECT_EQ(reopened->GetInt("UnlockedLevels"), 7);
+    EXPECT_EQ(ErrorLines().size(), 1u) << "the repaired row reads without a line";
+  }
+}
 
 TEST_F(PlayerPrefsFile, AForeignFileIsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
   for (const ForeignFile& foreign : kForeignFiles) {
@@ -152,6 +195,80 @@ TEST_F(PlayerPrefsFile, AForeignFileTakesItsWriteAheadLogAlong) {
   EXPECT_EQ(ErrorLines().size(), 1u);
   RawDatabase aside(moved[0]);
   aside.Exec("SELECT points FROM scores");
+}
+
+// Two games on one profile would each commit from their own cache and overwrite the other's
+// keys; the second is refused while the first runs, and may open it once the first ends.
+TEST_F(PlayerPrefsFile, ASecondStoreOnTheSameProfileIsRefusedWhileTheFirstIsOpen) {
+  std::unique_ptr<PlayerPrefs> first = OpenProfile();
+  ASSERT_NE(first, nullptr);
+  Result<std::unique_ptr<PlayerPrefs>> second = PlayerPrefs::Open(path_, log_);
+  ASSERT_FALSE(second.ok());
+  EXPECT_NE(second.message().find("the profile " + path_.string() + " is in use by another running game (process " +
+                                  std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << second.message();
+
+  // Another process: the lock is the kernel's, so it holds across processes too.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log quiet;
+    quiet.SetEchoToStderr(false);
+    _exit(PlayerPrefs::Open(path_, quiet).ok() ? 0 : 7);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << "the other process was refused";
+
+  first.reset();
+  EXPECT_NE(OpenProfile(), nullptr);
+}
+
+// The commit at quit has no later frame to retry in: it waits for a lock another
+// connection holds (up to ten seconds) instead of giving up after a quarter second.
+TEST_F(PlayerPrefsFile, TheCommitBeforeQuitWaitsForALockHeldByAnotherConnection) {
+  std::unique_ptr<PlayerPrefs> prefs = OpenProfile();
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("CurrentCash", 100);
+  ASSERT_TRUE(prefs->Commit().ok());
+
+  RawDatabase tool(path_);
+  tool.Exec("BEGIN IMMEDIATE; UPDATE prefs SET value = value WHERE key = 'nothing';");
+  prefs->SetInt("CurrentCash", 150);
+  EXPECT_FALSE(prefs->Commit().ok()) << "a frame's commit waits only briefly";
+  std::thread releaser([&tool] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    tool.Exec("COMMIT;");
+  });
+  const Status committed = prefs->CommitBeforeQuit();
+  releaser.join();
+  ASSERT_TRUE(committed.ok()) << committed.message();
+  EXPECT_EQ(RawDatabase(path_).Rows(), std::set<std::string>{"CurrentCash|int|150"});
+}
+
+// A new profile that cannot be written (a full disk at the first launch; here a file-size
+// limit of a few kilobytes) is an error at start, not a game played on without a table.
+TEST_F(PlayerPrefsFile, ANewProfileThatCannotBeWrittenIsAnErrorAtStart) {
+  for (rlim_t limit : {rlim_t{0}, rlim_t{1024}, rlim_t{8192}}) {
+    SCOPED_TRACE(limit);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      Log quiet;
+      quiet.SetEchoToStderr(false);
+      Result<std::unique_ptr<PlayerPrefs>> prefs = PlayerPrefs::Open(path_, quiet);
+      _exit(prefs.ok() ? 0 : prefs.message().find("the profile " + path_.string()) != std::string::npos ? 7 : 8);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << "status " << status;
+  }
 }
 
 TEST_F(PlayerPrefsFile, APathThatCannotBeOpenedIsAnError) {

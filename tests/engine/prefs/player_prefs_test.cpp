@@ -64,6 +64,7 @@ TEST_F(PlayerPrefsValues, AbsentKeysAndKeysOfAnotherTypeReadTheDefault) {
   prefs->SetFloat("a float", 0.5f);
   prefs->SetString("a string", "text");
   ASSERT_TRUE(prefs->Commit().ok());
+  prefs.reset();  // one store per profile at a time
   prefs = OpenProfile();
   ASSERT_NE(prefs, nullptr);
 
