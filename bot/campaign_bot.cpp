@@ -68,7 +68,7 @@ bool CampaignBot::PressBound(World& world, const GameObject* root, std::string_v
 }
 
 void CampaignBot::ProcessInput(World& world) {
-  if (AdCovers()) return;
+  if (AdCovers() || world.platformPaused()) return;
   GamePlay* game = world.FindObjectOfType<GamePlay>();
   if (game) {
     PlayMission(world, *game);
