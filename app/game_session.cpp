@@ -1,16 +1,21 @@
 #include "app/game_session.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
 #include "app/browser_platform.h"
 #include "app/config_file.h"
 #include "app/display_controller.h"
+#include "app/first_scene_warmup.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
 #include "bot/campaign_bot.h"
 #include "engine/animation/animation_system.h"
+#include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/prefab_library.h"
@@ -23,6 +28,7 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/profile_commit_system.h"
+#include "engine/render/material_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
@@ -78,7 +84,13 @@ int GameSession::Start() {
   if (options_.displayMode) display.mode = *options_.displayMode;
   if (options_.windowSize) display.size = *options_.windowSize;
   if (options_.displayMode || options_.windowSize) StoreDisplaySettings(*prefs_, display);
+  // A window run makes the first scene's textures and sounds while the window opens.
+  std::optional<FirstSceneWarmup> warmup;
   if (!options_.headless) {
+    const int startScene = options_.scene.value_or(0);
+    std::vector<std::string> alsoFiles;
+    if (startScene > 0) alsoFiles.push_back("prefabs/" + std::string(kRunServicesPrefab) + ".json");
+    warmup.emplace(*assets, startScene, std::move(alsoFiles));
     WindowDesc desc;
     desc.width = display.size.width;
     desc.height = display.size.height;
@@ -104,6 +116,11 @@ int GameSession::Start() {
   });
   world.SetPrefs(prefs_.get());
   if (int built = BuildSystems(); built != kExitOk) return built;
+  if (warmup) {
+    MaterialCache* materials = MaterialCache::Of(world.types());
+    AudioClipCache* clips = AudioClipCache::Of(world.types());
+    if (materials && clips) warmup->HandOver(*materials, *clips);
+  }
   // The player's settings hold from the first frame; a stored value that cannot be used says so here, once.
   ApplySettings(world, &log_);
 

@@ -43,6 +43,12 @@ GOLD = (0.95, 0.78, 0.3, 1)
 BONE = (0.9, 0.86, 0.78, 1)
 DIM_TEXT = (0.7, 0.66, 0.6, 1)
 
+# Canvas units from the top: the top row (Back, the title, Free Cash, the counters) sits
+# below the banner ad strip (7% of the screen's height) a run from the splash shows; the
+# gun list, the ratings and the gun's name below it.
+TOP_ROW = 58
+PANELS_TOP = 120
+
 # Text alignment (engine/ui/text.h).
 LEFT = 3
 CENTRE_ALIGN = 4
@@ -247,7 +253,7 @@ def diamond_icon(position, size):
 
 
 def counters():
-    return obj("Counters", components=[rect((1, 0), (-20, 16), (420, 50), pivot=(1, 0)), image(PANEL)], children=[
+    return obj("Counters", components=[rect((1, 0), (-20, TOP_ROW), (420, 50), pivot=(1, 0)), image(PANEL)], children=[
         obj("Cash Icon", components=[rect((0, 0.5), (12, 0), (30, 30), pivot=(0, 0.5)), image(GOLD)]),
         label("availableCashText", (0, 0.5), (50, 0), (150, 40), "0", font=28, align=LEFT, pivot=(0, 0.5)),
         diamond_icon((233, 0), 22),
@@ -272,7 +278,7 @@ def gun_list(catalogue):
                 children=[label("Label", (0.5, 0.5), (0, 0), (112, 22), "Recommended", font=15,
                                 colour=(0.15, 0.08, 0.02, 1))]),
         ]))
-    return obj("gunList", components=[rect((0, 0), (20, 90), (290, 450)), image(PANEL)], children=[
+    return obj("gunList", components=[rect((0, 0), (20, PANELS_TOP), (290, 458)), image(PANEL)], children=[
         label("Title", (0, 0), (14, 8), (260, 30), "Guns", font=24, align=LEFT, colour=GOLD),
         obj("gunsScrollViewButtons", components=[rect((0, 0), (10, 42), (250, 400))], children=buttons),
         obj("scrollBarGuns", components=[rect((1, 0), (-8, 42), (12, 400), pivot=(1, 0)),
@@ -302,7 +308,7 @@ def stats():
     rows = [bar_row(field, caption, 56 + i * 52, field + "UpgradeBar", field + "Bar")
             for i, (field, caption) in enumerate(BARS)]
     rows.append(bar_row(None, "Power", 56 + 5 * 52 + 8, "propertyUpgradeBar", "propertyBar"))
-    return obj("Stats", components=[rect((1, 0), (-20, 90), (350, 420), pivot=(1, 0)), image(PANEL)], children=[
+    return obj("Stats", components=[rect((1, 0), (-20, PANELS_TOP), (350, 420), pivot=(1, 0)), image(PANEL)], children=[
         label("Title", (0, 0), (16, 10), (200, 32), "Rating", font=24, align=LEFT, colour=GOLD),
         label("pointsText", (1, 0), (-16, 8), (140, 36), "0", font=32, align=RIGHT, pivot=(1, 0)),
     ] + rows)
@@ -311,11 +317,11 @@ def stats():
 def gun_display():
     """The gun's name, stepping arrows, the lock, the price and the buttons under the stand."""
     return [
-        label("gunName", (0.5, 0), (0, 74), (560, 56), "", font=44, colour=BONE),
+        label("gunName", (0.5, 0), (0, PANELS_TOP - 2), (560, 56), "", font=44, colour=BONE),
         button("previousButton", (0.5, 0.5), (-260, -20), (64, 90), "OnClickPreviousButton", "<",
                colour=DARK_BUTTON, font=40),
         button("nextButton", (0.5, 0.5), (260, -20), (64, 90), "OnClickNextButton", ">", colour=DARK_BUTTON, font=40),
-        obj("Lock Icon", components=[rect((0.5, 0), (0, 134), (160, 30)), image((0.1, 0.1, 0.1, 0.85))], children=[
+        obj("Lock Icon", components=[rect((0.5, 0), (0, PANELS_TOP + 58), (160, 30)), image((0.1, 0.1, 0.1, 0.85))], children=[
             label("Label", (0.5, 0.5), (0, 0), (160, 30), "LOCKED", font=20, colour=(0.9, 0.3, 0.2, 1))]),
         obj("priceTextObject", components=[rect((0.5, 1), (-90, -96), (300, 44), pivot=(0.5, 1)), image(PANEL)],
             children=[
@@ -328,10 +334,10 @@ def gun_display():
         button("selectButton", (1, 1), (-20, -24), (200, 60), "OnClickSelect", "Select", pivot=(1, 1), font=28),
         button("upgradeButton", (1, 1), (-236, -24), (200, 60), "OnClickUpgrade", "Upgrade", colour=DARK_BUTTON,
                pivot=(1, 1), font=28),
-        button("backButton", (0, 0), (20, 16), (130, 50), "OnClickBack", "Back", colour=DARK_BUTTON),
-        label("Title", (0, 0), (170, 16), (300, 50), "ARMORY", font=34, align=LEFT, colour=(0.85, 0.2, 0.12, 1)),
+        button("backButton", (0, 0), (20, TOP_ROW), (130, 50), "OnClickBack", "Back", colour=DARK_BUTTON),
+        label("Title", (0, 0), (170, TOP_ROW), (300, 50), "ARMORY", font=34, align=LEFT, colour=(0.85, 0.2, 0.12, 1)),
         obj("freeCashButton", components=[
-            rect((1, 0), (-460, 16), (190, 50), pivot=(1, 0)), image((0.2, 0.35, 0.15, 0.95)),
+            rect((1, 0), (-460, TOP_ROW), (190, 50), pivot=(1, 0)), image((0.2, 0.35, 0.15, 0.95)),
             {"type": "Button", "onClick": [call("OnClickWatchVideoFreeCoins")]}],
             children=[label("Label", (0.5, 0.5), (0, 0), (190, 50), "Free Cash +100", font=22)]),
     ]

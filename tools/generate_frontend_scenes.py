@@ -297,9 +297,11 @@ def main_menu():
         button("backButton", (0.5, 1.0), (0, -30), (220, 58), "Back", menu("OnClickSettingBack")),
     ])
 
+    # The consent panel dims the whole screen; its box stands right of the button column,
+    # where the settings panel does, so no button shows half under it.
     policy = "/PrivacyPolicy"
-    policy_panel = obj("policyPanel", components=[fill(), {"type": "Image", "color": [0, 0, 0, 0.6]}], children=[
-        image("Box", (0.5, 0.5), (0, 0), (700, 380), PANEL, children=[
+    policy_panel = obj("policyPanel", components=[fill(), {"type": "Image", "color": [0, 0, 0, 0.7]}], children=[
+        image("Box", (0.5, 0.5), (170, 20), (700, 380), (0.03, 0.025, 0.04, 0.97), children=[
             label("Heading", (0.5, 0.0), (0, 24), (640, 50), "Privacy policy", font=36),
             label("Body", (0.5, 0.0), (0, 90), (620, 150),
                   "Nightfort shows ads and counts which screens and missions are played. "

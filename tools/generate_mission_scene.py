@@ -44,6 +44,9 @@ PLAYER = "/Player"
 PIECE = 12
 
 SKY = "materials/night_sky.json"
+# Canvas units the HUD's top row leaves free for the banner ad strip (7% of the screen's
+# height) that a run from the splash shows over every scene.
+BANNER = 56
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None, tag=None):
@@ -1167,12 +1170,12 @@ TOP = (0.5, 0.0)
 def canvas():
     hud = [
         obj("TimeText", components=[
-            rect(TOP, (0, 16), (240, 56)),
+            rect(TOP, (0, BANNER + 16), (240, 56)),
             {"type": "Text", "text": "00:00", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1]},
             {"type": "Animator", "controller": "animations/time_warning.json"}]),
-        obj("KillsIcon", components=[rect((1, 0), (-190, 20), (44, 44)), {"type": "Image", "color": [0.6, 0.05, 0.05, 1]}]),
-        label("killsText", (1, 0), (-24, 20), (150, 44), "0", font=36, align=3),
-        obj("PlayerHealth", components=[rect((0, 0), (24, 24), (320, 28)),
+        obj("KillsIcon", components=[rect((1, 0), (-190, BANNER + 20), (44, 44)), {"type": "Image", "color": [0.6, 0.05, 0.05, 1]}]),
+        label("killsText", (1, 0), (-24, BANNER + 20), (150, 44), "0", font=36, align=3),
+        obj("PlayerHealth", components=[rect((0, 0), (24, BANNER + 24), (320, 28)),
                                         {"type": "Image", "color": [0.1, 0.1, 0.1, 0.8]},
                                         {"type": "HealthBar", "Target": "/Player",
                                          "playerHealthImage": "/UiCanvas/PlayerHealth/HealthImage",
@@ -1194,12 +1197,12 @@ def canvas():
                                      {"type": "Text", "text": "", "fontSize": 26, "alignment": 4,
                                       "color": [1, 0.92, 0.75, 1]},
                                      {"type": "Subtitles"}]),
-        obj("mapAssets", components=[rect((1, 0), (-24, 80), (200, 200), pivot=(1, 0)),
+        obj("mapAssets", components=[rect((1, 0), (-24, BANNER + 80), (200, 200), pivot=(1, 0)),
                                      {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
         obj("controlsPanel", components=[fill()], children=[
-            button("Pause", (1, 0), (-24, 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
-            button("Guns", (1, 0), (-24, 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),
+            button("Pause", (1, 0), (-24, BANNER + 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
+            button("Guns", (1, 0), (-24, BANNER + 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),
         ]),
         panel("objectivePanel", (760, 440), [
             label("missionNo", TOP, (0, 24), (700, 60), "Mission  1", font=46, colour=(0.9, 0.15, 0.1, 1)),

@@ -53,6 +53,11 @@ Result<std::shared_ptr<const AudioClip>> AudioClipCache::Load(std::string_view a
   return loaded;
 }
 
+void AudioClipCache::Adopt(std::string_view assetPath, std::shared_ptr<const AudioClip> clip) {
+  if (!clip || !CheckClipPath(assetPath)) return;
+  if (clips_.find(assetPath) == clips_.end()) clips_.emplace(std::string(assetPath), std::move(clip));
+}
+
 std::vector<std::string> AudioClipCache::paths() const {
   std::vector<std::string> loaded;
   loaded.reserve(clips_.size());

@@ -35,6 +35,9 @@ class AudioClipCache {
   // The clip at `assetPath` (checked with CheckClipPath), loaded on first use. Errors
   // name the file; a failed load is not remembered, so a fixed file loads next time.
   Result<std::shared_ptr<const AudioClip>> Load(std::string_view assetPath);
+  // Keeps a clip loaded elsewhere from `assetPath` (a warm-up on another thread), as
+  // Load would have loaded it; nothing when the cache holds that path already.
+  void Adopt(std::string_view assetPath, std::shared_ptr<const AudioClip> clip);
   std::size_t size() const { return clips_.size(); }
   // The asset paths of the clips loaded so far, in path order.
   std::vector<std::string> paths() const;

@@ -59,6 +59,9 @@ Status KeyError(std::string_view where, const std::string& key, const std::strin
   return Status::Error(std::string(where) + ": \"" + key + "\": " + message);
 }
 
+// A recipe texture's key among the textures: the recipe object itself.
+std::string RecipeKey(const Json& recipe) { return "recipe:" + recipe.dump(); }
+
 }  // namespace
 
 MaterialCache::MaterialCache(std::filesystem::path assetDirectory, const TypeRegistry* serves, int textureSizeLimit)
@@ -159,9 +162,14 @@ Result<std::shared_ptr<Material>> MaterialCache::ParseMaterial(const Json& data,
   return material;
 }
 
+void MaterialCache::AdoptRecipeTexture(const Json& recipe, int sizeLimit, std::shared_ptr<const Texture> texture) {
+  if (sizeLimit != textureSizeLimit_ || !recipe.is_object() || !texture) return;
+  textures_.emplace(RecipeKey(recipe), std::move(texture));
+}
+
 Result<std::shared_ptr<const Texture>> MaterialCache::LoadTexture(const Json& pathOrRecipe, std::string_view where) {
   if (pathOrRecipe.is_object()) {
-    std::string key = "recipe:" + pathOrRecipe.dump();
+    std::string key = RecipeKey(pathOrRecipe);
     if (auto found = textures_.find(key); found != textures_.end()) return found->second;
     Result<Texture> made = GenerateTexture(pathOrRecipe, where, textureSizeLimit_);
     if (!made) return made.status();

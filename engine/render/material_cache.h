@@ -58,6 +58,10 @@ class MaterialCache {
   // A PNG under assets/ (read once), or the texture a recipe object describes (made
   // once per distinct recipe).
   Result<std::shared_ptr<const Texture>> LoadTexture(const nlohmann::json& pathOrRecipe, std::string_view where);
+  // Keeps a texture made elsewhere from `recipe` at most `sizeLimit` pixels a side (a
+  // warm-up on another thread), as LoadTexture would have made it; nothing when the
+  // cache holds that recipe already or makes its textures to another limit.
+  void AdoptRecipeTexture(const nlohmann::json& recipe, int sizeLimit, std::shared_ptr<const Texture> texture);
 
   std::size_t materialCount() const { return materials_.size(); }
   std::size_t textureCount() const { return textures_.size(); }
