@@ -100,6 +100,8 @@ int GameSession::Start() {
     if (Status opened = Window::OpenUrl(url); !opened) log_.Error(opened.message());
   });
   world.SetPrefs(prefs_.get());
+  world.application().qualityLevel = options_.quality;
+  world.application().developerMode = options_.developer;
   if (int built = BuildSystems(); built != kExitOk) return built;
 
   if (Status listed = world.sceneManager().LoadBuildList(*assets / "build.json"); !listed) {

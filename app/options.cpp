@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/application.h"
+
 namespace nf {
 namespace {
 
@@ -50,6 +52,8 @@ std::string UsageText() {
                       panels' buttons, walks to the enemies, aims, fires and reloads; with
                       "idle" it only presses the panels' buttons
   --quit-on-outcome   end the run when the mission's cleared or failed panel shows
+  --quality N         the quality preset: 0 low, 1 medium, 2 high (default)
+  --developer         show the developer's tools (the mission's camera switch)
   --help              show this text
 )";
 }
@@ -128,6 +132,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       }
     } else if (option == "--quit-on-outcome") {
       options.quitOnOutcome = true;
+    } else if (option == "--quality") {
+      Result<int64_t> preset = integer(0, Application::kHighestQualityLevel);
+      if (!preset) return preset.status();
+      options.quality = static_cast<int>(*preset);
+    } else if (option == "--developer") {
+      options.developer = true;
     } else if (option == "--report") {
       Result<std::string> format = value();
       if (!format) return format.status();

@@ -32,6 +32,8 @@ struct Options {
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
   std::optional<BotMode> autoplay;  // the bot plays the missions
   bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
+  int quality = 2;                  // the quality preset, 0 (low) to 2 (high)
+  bool developer = false;           // show the developer's tools
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

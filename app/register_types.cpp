@@ -12,6 +12,7 @@
 #include "framework/register_framework_types.h"
 #include "match/register_match_types.h"
 #include "player/register_player_types.h"
+#include "presentation/register_presentation_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
 
@@ -31,6 +32,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
+  RegisterPresentationTypes(types);
 }
 
 }  // namespace nf

@@ -22,10 +22,13 @@ Json BuildRunReport(World& world) {
   report["timeScale"] = world.time().timeScale;
   report["level"] = GameConstantsLocal::LevelNo;
   if (const GamePlay* game = world.FindObjectOfType<GamePlay>()) {
-    report["outcome"] = std::string(MissionOutcomeName(OutcomeOf(*game)));
+    const MissionOutcome outcome = OutcomeOf(*game);
+    report["outcome"] = std::string(MissionOutcomeName(outcome));
     report["kills"] = GameConstantsLocal::enemiesKilledCount;
     report["killTarget"] = GameConstantsLocal::enemiesToBeKilled;
     report["timeLeft"] = std::max(game->timeCount, 0.0f);
+    report["countdownText"] = game->countdownText();
+    if (outcome == MissionOutcome::Failed) report["failReason"] = std::string(game->failReason());
     const CharacterHealth* health = game->fpsPlayer ? game->fpsPlayer->GetComponent<CharacterHealth>() : nullptr;
     report["playerHealth"] = health ? health->Health : 0.0f;
   }

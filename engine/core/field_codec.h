@@ -238,7 +238,11 @@ struct FieldCodec<std::vector<V>> {
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       if (Status s = FieldCodec<V>::Read(v[i], j[i], c); !s) {
-        return Status::Error("[" + std::to_string(i) + "]: " + s.message());
+        // Built piece by piece: GCC 12 misreads `"[" + std::to_string(i)` as an overlapping copy.
+        std::string where = std::to_string(i);
+        where.insert(where.begin(), '[');
+        where += "]: ";
+        return Status::Error(where + s.message());
       }
     }
     return Status::Ok();
