@@ -1,9 +1,15 @@
 #include "app/run_report.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/scene_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "framework/third_person_controller.h"
@@ -14,6 +20,28 @@
 #include "state/profile_keys.h"
 
 namespace nf {
+
+namespace {
+
+constexpr float kViewReach = 100;  // metres the view distance is measured to
+
+// Metres from the main camera to the first solid straight ahead, past the player's own
+// colliders; kViewReach when nothing is that near.
+float ViewDistance(const World& world, const GameObject* player) {
+  const Camera* camera = RenderSystem::MainCamera(world);
+  if (!camera || !world.GetSystem<PhysicsSystem>()) return kViewReach;
+  std::array<RaycastHit, 8> hits;
+  const Transform& eye = camera->transform();
+  const std::size_t count = Physics::RaycastNonAlloc(world, eye.position(), eye.forward(), hits, kViewReach);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Collider* collider = hits[i].collider;
+    if (collider && player && collider->transform().IsChildOf(player->transform())) continue;
+    return hits[i].distance;
+  }
+  return kViewReach;
+}
+
+}  // namespace
 
 Json BuildRunReport(World& world) {
   Json report = Json::object();
@@ -28,6 +56,7 @@ Json BuildRunReport(World& world) {
     report["killTarget"] = GameConstantsLocal::enemiesToBeKilled;
     report["timeLeft"] = std::max(game->timeCount, 0.0f);
     report["countdownText"] = game->countdownText();
+    report["viewDistance"] = ViewDistance(world, game->player.get());
     if (outcome == MissionOutcome::Failed) report["failReason"] = std::string(game->failReason());
     const CharacterHealth* health = game->fpsPlayer ? game->fpsPlayer->GetComponent<CharacterHealth>() : nullptr;
     report["playerHealth"] = health ? health->Health : 0.0f;

@@ -6,6 +6,7 @@
 #include "player/character_health.h"
 #include "player/gun.h"
 #include "player/projectile.h"
+#include "player/muzzle_flash.h"
 #include "player/upgrade_gun_script.h"
 
 namespace nf {
@@ -71,6 +72,14 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("Direction", &Projectile::Direction)
         .Field("Target", &Projectile::Target)
         .Field("Hit", &Projectile::Hit);
+  });
+  types.Register<MuzzleFlash>("MuzzleFlash", [](TypeBuilder<MuzzleFlash>& t) {
+    t.Field("flash", &MuzzleFlash::flash)
+        .Field("model", &MuzzleFlash::model)
+        .Field("flashSeconds", &MuzzleFlash::flashSeconds)
+        .Field("kickBack", &MuzzleFlash::kickBack)
+        .Field("kickPitch", &MuzzleFlash::kickPitch)
+        .Field("recovery", &MuzzleFlash::recovery);
   });
   types.Register<UpgradeGunScript>("UpgradeGunScript", [](TypeBuilder<UpgradeGunScript>& t) {
     t.Field("gunName", &UpgradeGunScript::gunName)
