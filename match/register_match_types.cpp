@@ -11,6 +11,7 @@
 #include "match/ammo_counter.h"
 #include "match/game_play.h"
 #include "match/gun_panel.h"
+#include "match/gun_picture.h"
 #include "match/health_bar.h"
 #include "match/minimap.h"
 #include "match/mission_cursor.h"
@@ -157,6 +158,9 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
   types.Register<MissionCursor>("MissionCursor");
+  types.Register<GunPicture>("GunPicture", [](TypeBuilder<GunPicture>& t) {
+    t.Field("gun", &GunPicture::gun).Field("margin", &GunPicture::margin);
+  });
   types.Register<AmmoCounter>("AmmoCounter", [](TypeBuilder<AmmoCounter>& t) { t.Field("player", &AmmoCounter::player); });
   types.Register<ShotFeedback>("ShotFeedback", [](TypeBuilder<ShotFeedback>& t) {
     t.Field("player", &ShotFeedback::player)
