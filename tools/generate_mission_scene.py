@@ -47,6 +47,7 @@ SKY = "materials/night_sky.json"
 LEAVES = "materials/leaves.json"
 MOSS = "materials/moss_stone.json"
 BOOKS = "materials/books.json"
+DRESSED = "materials/dressed_stone.json"
 CHARRED = "materials/charred_wood.json"
 BANNER = "materials/banner.json"
 SMOKE = "materials/smoke.json"
@@ -158,7 +159,7 @@ def torch(name, x, z, height=2.2, colour=(1.0, 0.55, 0.2), intensity=2.6, light_
     return obj(name, position=[x, 0, z], components=[{"type": "twinkle"}], children=[
         obj("Post", position=[0, height / 2, 0], scale=[0.15, height, 0.15], components=[
             {"type": "MeshRenderer", "mesh": "Cube", "material": WOOD}]),
-        obj("Head", position=[0, height + 0.02, 0], scale=[0.2, 0.14, 0.2], components=[
+        obj("Head", position=[0, height + 0.02, 0], scale=[0.13, 0.09, 0.13], components=[
             {"type": "MeshRenderer", "mesh": "Cylinder", "material": TORCH_HEAD}]),
         obj("fx_fire", position=[0, height + 0.1, 0], components=[
             {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1,
@@ -248,7 +249,7 @@ def bushy(level, rng, prefixes):
                                     [1.6, 0.6, 1.6], FOLIAGE, rng.uniform(0, 180), mesh="Sphere", layer=DETAIL))
 
 
-def rib(name, start, end, material=STONE):
+def rib(name, start, end, material=DRESSED):
     """A straight stone rib from `start` to `end` (x, y, z), drawn only."""
     d = [end[k] - start[k] for k in range(3)]
     horizontal = math.hypot(d[0], d[2])
@@ -273,7 +274,7 @@ def vault(level, name, x0, z0, x1, z1, bay, spring, crown, skip=lambda bx0, bz0,
             label = "%s Bay %d-%d" % (name, i + 1, j + 1)
             for k, (cx, cz) in enumerate([(bx0, bz0), (bx1, bz1), (bx1, bz0), (bx0, bz1)]):
                 level.props.append(rib("%s Rib %d" % (label, k + 1), [cx, spring, cz], centre))
-            level.props.append(deco(label + " Boss", centre, [0.6, 0.4, 0.6], STONE, mesh="Sphere", layer=DECOR))
+            level.props.append(deco(label + " Boss", centre, [0.6, 0.4, 0.6], DRESSED, mesh="Sphere", layer=DECOR))
 
 
 def ruin_houses(level, rng, share):
@@ -1008,10 +1009,10 @@ def witches_way_out():
     level.add_enemy("witch", 4, 68, 180, [(8, 64)], **WITCH)
     level.add_enemy("witch", -8, 78, 180, **WITCH)
     level.add_enemy("witch", 12, 78, 180, [(22, 78)], **WITCH)
-    level.spawn = ([-32, 0, -56], 45)
+    level.spawn = ([-32, 0, -56], 90)
     level.intro = [([-36, 14, -60], [20, 0, -30]), ([24, 14, -40], [24, 0, -20]), ([20, 16, 0], [-20, 0, 20]),
                    ([0, 16, 40], [0, 0, 72]), ([-24, 12, -36], [-32, 0, -56]),
-                   ([-34, 2.2, -58], [-24, 1.6, -48])]
+                   ([-35, 2.2, -56], [-20, 1.6, -56])]
     level.play_time = 8
     return level
 
@@ -1471,9 +1472,6 @@ def canvas():
                 # Below the bar, never over it.
                 revive_button(),
             ]),
-        obj("Ammo", components=[rect((1, 1), (-24, -24), (240, 52)),
-                                {"type": "Text", "text": "", "fontSize": 36, "alignment": 5, "color": [1, 1, 1, 1]},
-                                {"type": "AmmoCounter", "player": "/Player"}]),
         hit_marker(),
         # The damage arrow: a mark 170 units above the screen's centre, turned about that centre.
         obj("indicatorRotate", components=[
@@ -1485,6 +1483,10 @@ def canvas():
                                      {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
         obj("controlsPanel", components=[fill()], children=[
+            # With the controls: hidden during the intro, the bullet view and after the end.
+            obj("Ammo", components=[rect((1, 1), (-24, -24), (240, 52)),
+                                    {"type": "Text", "text": "", "fontSize": 36, "alignment": 5, "color": [1, 1, 1, 1]},
+                                    {"type": "AmmoCounter", "player": "/Player"}]),
             button("Pause", (1, 0), (-24, 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
             button("Guns", (1, 0), (-24, 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),
         ]),
