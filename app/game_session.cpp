@@ -6,6 +6,7 @@
 #include "app/asset_location.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
+#include "bot/armory_bot.h"
 #include "bot/mission_bot.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -144,8 +145,12 @@ int GameSession::BuildSystems() {
     }
     scriptPlayer = &world.AddSystem(std::move(*script));
   }
-  // The bot queues its input before the input phase reads it, as a script does.
-  if (options_.autoplay) world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
+  // The bot queues its input before the input phase reads it, as a script does; added
+  // after the script, so that with both the script's presses come first each frame.
+  if (options_.autoplay) {
+    world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
+    world.AddSystem(std::make_unique<ArmoryAutoplay>(*ui));
+  }
   input_ = &world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
   PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>());

@@ -42,8 +42,9 @@ std::string UsageText() {
   --config PATH       the configuration file (default assets/config.json)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
-  --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
-                      screenshot PATH, quit (a bad line or click ends the run, exit 4)
+  --script FILE       play timed actions: wait S, click /Path or click NAME, key NAME down|up,
+                      look DX DY, screenshot PATH, quit (a bad line or click ends the run,
+                      exit 4); with --autoplay the script's presses come first each frame
   --screenshot PATH   write a PNG of the last frame at exit (window runs)
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
@@ -146,9 +147,6 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
     } else {
       return Result<Options>::Error("unknown option \"" + option + "\"");
     }
-  }
-  if (options.autoplay && options.script) {
-    return Result<Options>::Error("--autoplay and --script both drive the game's input; choose one");
   }
   return options;
 }

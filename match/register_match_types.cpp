@@ -16,6 +16,7 @@
 #include "match/minimap.h"
 #include "match/mission_cursor.h"
 #include "match/shot_feedback.h"
+#include "match/mission_start_event.h"
 #include "match/tags.h"
 #include "player/character_health.h"
 
@@ -170,6 +171,9 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Field("noiseRadius", &ShotFeedback::noiseRadius)
         .Field("markerSeconds", &ShotFeedback::markerSeconds)
         .Field("headMargin", &ShotFeedback::headMargin);
+  });
+  types.Register<MissionStartEvent>("MissionStartEvent", [](TypeBuilder<MissionStartEvent>& t) {
+    t.Field("onMissionStart", &MissionStartEvent::onMissionStart);
   });
   types.Register<Minimap>("Minimap", [](TypeBuilder<Minimap>& t) {
     t.Field("target", &Minimap::target)

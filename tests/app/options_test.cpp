@@ -30,20 +30,24 @@ TEST(Options, EveryOptionSetsItsField) {
   EXPECT_DOUBLE_EQ(defaults->fixedFrameSeconds, 1.0 / 60.0);
 }
 
-TEST(Options, AutoplayTakesAnOptionalModeAndPairsWithQuitOnOutcome) {
+TEST(Options, AutoplayTakesAnOptionalModeAndPairsWithQuitOnOutcomeAndAScript) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<BotMode> autoplay;
     bool quitOnOutcome;
+    std::optional<std::filesystem::path> script;
   };
-  for (const Case& c : {Case{{}, std::nullopt, false}, Case{{"--autoplay"}, BotMode::Fight, false},
-                        Case{{"--autoplay", "idle", "--quit-on-outcome"}, BotMode::Idle, true},
-                        Case{{"--autoplay", "fight", "--headless"}, BotMode::Fight, false},
-                        Case{{"--autoplay", "--quit-on-outcome"}, BotMode::Fight, true}}) {
+  for (const Case& c : {Case{{}, std::nullopt, false, std::nullopt}, Case{{"--autoplay"}, BotMode::Fight, false, std::nullopt},
+                        Case{{"--autoplay", "idle", "--quit-on-outcome"}, BotMode::Idle, true, std::nullopt},
+                        Case{{"--autoplay", "fight", "--headless"}, BotMode::Fight, false, std::nullopt},
+                        Case{{"--autoplay", "--quit-on-outcome"}, BotMode::Fight, true, std::nullopt},
+                        Case{{"--autoplay", "--script", "s.txt"}, BotMode::Fight, false, "s.txt"},
+                        Case{{"--script", "s.txt", "--autoplay", "idle"}, BotMode::Idle, false, "s.txt"}}) {
     Result<Options> parsed = ParseOptions(c.arguments);
     ASSERT_TRUE(parsed) << parsed.message();
     EXPECT_EQ(parsed->autoplay, c.autoplay);
     EXPECT_EQ(parsed->quitOnOutcome, c.quitOnOutcome);
+    EXPECT_EQ(parsed->script, c.script);
   }
 }
 
@@ -74,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--report", "xml"}, "--report supports only \"json\""},
                       Refusal{{"--profile", ""}, "--profile needs a path"},
                       Refusal{{"--ads", "sometimes"}, "--ads:"},
-                      Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default) or \"idle\""},
-                      Refusal{{"--autoplay", "--script", "s.txt"}, "choose one"}));
+                      Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default) or \"idle\""}));
 
 }  // namespace
 }  // namespace nf

@@ -80,6 +80,48 @@ TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithEx
   EXPECT_FALSE(badProfile.err.empty());
 }
 
+TEST_F(Program, AScriptClicksAButtonByItsNameAndEndsWithExitCode4WhenNoneOrTwoCarryIt) {
+  // A copy of the binary with a scene of its own: "Go" once active (once more under an
+  // inactive panel), "Twin" twice active.
+  std::filesystem::copy_file(NIGHTFORT_BINARY, scratch.path() / "nightfort");
+  scratch.Write("assets/build.json", R"({"scenes": ["scenes/buttons.json"]})");
+  scratch.Write("assets/config.json", R"({"applicationIdentifier": "test.app"})");
+  const char* button = R"({"type": "RectTransform", "anchoredPosition": [X, 0], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"})";
+  auto at = [button](int x) {
+    std::string text = button;
+    text.replace(text.find('X'), 1, std::to_string(x));
+    return text;
+  };
+  scratch.Write("assets/scenes/buttons.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Menu", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+       "children": [{"name": "Go", "components": [)" + at(-300) + R"(]}, {"name": "Twin", "components": [)" + at(0) + R"(]}]},
+      {"name": "Side", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+       "children": [{"name": "Twin", "components": [)" + at(300) + R"(]}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}],
+       "children": [{"name": "Go", "components": [)" + at(0) + R"(]}]}]}]})");
+  struct Case {
+    const char* script;
+    int exitCode;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click Go\nclick /Canvas/Menu/Twin\nquit\n", 0, nullptr},
+      {"click Go\nclick Twin\nquit\n", 4,
+       "s.txt:2: 2 active clickable objects are named \"Twin\": /Canvas/Menu/Twin, /Canvas/Side/Twin"},
+      {"wait 0.1\nclick Nobody\nquit\n", 4, "s.txt:2: no active clickable object named \"Nobody\""},
+  };
+  for (const Case& c : cases) {
+    scratch.Write("s.txt", c.script);
+    BinaryRun run = RunBinary((scratch.path() / "nightfort").string(),
+                              "--headless --frames 60 --script '" + (scratch.path() / "s.txt").string() + "' " + profileOption(),
+                              scratch);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.err;
+    if (c.error) {
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+  }
+}
+
 TEST_F(Program, TheDefaultProfileLivesUnderXdgDataHome) {
   std::string home = (scratch.path() / "data").string();
   BinaryRun isolated = RunBinary("/usr/bin/env", "XDG_DATA_HOME='" + home + "' '" + std::string(NIGHTFORT_BINARY) +
