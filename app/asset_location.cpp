@@ -16,4 +16,9 @@ std::optional<std::filesystem::path> FindAssetDirectory(const std::filesystem::p
   return std::nullopt;
 }
 
+std::filesystem::path ExecutablePath() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
 }  // namespace nf

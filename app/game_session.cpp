@@ -35,11 +35,6 @@ namespace {
 // The objects that live for a whole run, made by the splash scene.
 constexpr const char* kRunServicesPrefab = "run_services";
 
-std::filesystem::path ExecutablePath() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
-
 // Reads the configuration; the fields the engine itself needs are checked here, the
 // services check theirs when they start.
 Result<Json> LoadConfig(const std::filesystem::path& path) {

@@ -55,6 +55,8 @@ std::string UsageText() {
   --quit-on-outcome   end the run when the mission's cleared or failed panel shows
   --quality N         the quality preset: 0 low, 1 medium, 2 high (default)
   --developer         show the developer's tools (the mission's camera switch)
+  --balance OUT       the bot plays missions 1-10 with each gun, five seeds each, and
+                      writes OUT/balance.csv and OUT/balance.png
   --help              show this text
 )";
 }
@@ -112,7 +114,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
       options.ads = *parsed;
     } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
-               option == "--analytics" || option == "--screenshot") {
+               option == "--analytics" || option == "--screenshot" || option == "--balance") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
@@ -121,6 +123,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--script") options.script = *p;
       if (option == "--analytics") options.analytics = *p;
       if (option == "--screenshot") options.screenshot = *p;
+      if (option == "--balance") options.balance = *p;
     } else if (option == "--autoplay") {
       options.autoplay = BotMode::Fight;
       if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {

@@ -34,6 +34,7 @@ struct Options {
   bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
   int quality = 2;                  // the quality preset, 0 (low) to 2 (high)
   bool developer = false;           // show the developer's tools
+  std::optional<std::filesystem::path> balance;  // write the balance report into this folder instead of playing
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

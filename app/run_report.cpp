@@ -15,6 +15,7 @@
 #include "framework/third_person_controller.h"
 #include "match/game_play.h"
 #include "match/mission_outcome.h"
+#include "match/shot_feedback.h"
 #include "player/character_health.h"
 #include "player/gun.h"
 #include "player/upgrade_gun_script.h"
@@ -68,6 +69,10 @@ Json BuildRunReport(World& world) {
     report["countdownText"] = game->countdownText();
     report["viewDistance"] = ViewDistance(world, game->player.get());
     if (outcome == MissionOutcome::Failed) report["failReason"] = std::string(game->failReason());
+    if (const auto* shots = game->GetComponent<ShotFeedback>()) {
+      report["shots"] = shots->shotsFired();
+      report["hits"] = shots->enemyHits();
+    }
     const CharacterHealth* health = game->fpsPlayer ? game->fpsPlayer->GetComponent<CharacterHealth>() : nullptr;
     report["playerHealth"] = health ? health->Health : 0.0f;
     // The held gun as the mission tuned it, upgrades included.

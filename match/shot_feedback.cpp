@@ -88,6 +88,7 @@ void ShotFeedback::OnBulletHit(const Hit& hit) {
     return;
   }
   if (enemy->isDead) return;
+  hits_ += 1;
   // The bullet's direction is the reverse of the hit's normal.
   if (game && StrikesHead(*target, hit.Position, -hit.Normal)) game->HeadshotAnim();
   const bool known = std::any_of(wounded_.begin(), wounded_.end(), [enemy](const Ref<AIBehaviour>& w) { return w.get() == enemy; });
@@ -110,6 +111,7 @@ void ShotFeedback::OnBulletHit(const Hit& hit) {
 }
 
 void ShotFeedback::OnShotFired(Vector3 origin) {
+  shots_ += 1;
   for (AIBehaviour* enemy : world().FindObjectsOfType<AIBehaviour>()) {
     if (enemy->isDead || enemy->isAlerted || enemy->chasePlayer) continue;
     if (Distance(enemy->transform().position(), origin) > noiseRadius) continue;

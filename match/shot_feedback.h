@@ -39,6 +39,9 @@ class ShotFeedback final : public Behaviour {
   void OnBulletHit(const Hit& hit);
   // The player's gun fired a shot from `origin`.
   void OnShotFired(Vector3 origin);
+  // Trigger pulls of the player's guns that fired, and bullets of them that struck an enemy.
+  int shotsFired() const { return shots_; }
+  int enemyHits() const { return hits_; }
   // The bullet view of the last kill runs.
   bool slowMotionRunning() const { return slowMotionTarget_ || slowMotionStarted_; }
 
@@ -56,6 +59,8 @@ class ShotFeedback final : public Behaviour {
   int pendingHits_ = 0;                // hits on the last enemy in that frame
   std::vector<Ref<AIBehaviour>> wounded_;  // enemies hit and not yet seen dead
   float markerLeft_ = 0;               // real seconds the marker still shows
+  int shots_ = 0;
+  int hits_ = 0;
 };
 
 }  // namespace nf

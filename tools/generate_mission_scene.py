@@ -697,6 +697,12 @@ WITCH = {"chaseStopDistanse": 12.0}
 # Witches of the jungle and beyond: four hits each instead of three, and they open fire as
 # soon as they notice the player (14 m).
 HARD_WITCH = {"chaseStopDistanse": 13.5, "takeDamage": 25}
+# The fort's wolves take three hits, not two, run faster and notice the player from 18 m:
+# with the pistol they reach the player before they fall.
+FORT_WOLF = {"takeDamage": 34, "chaseSpeed": 7.5, "sense": 18}
+# Witches in the open fields of missions 2 and 5: four hits, and they notice the player
+# from 18 m and cast from 16 m.
+FIELD_WITCH = {"chaseStopDistanse": 16.0, "takeDamage": 25, "sense": 18}
 # Wizards open fire as soon as they notice the player (18 m), not at 14 m.
 HARD_WIZARD = {"chaseStopDistanse": 17.0}
 # Wolves of the dark and of the devils' jungle: faster, three hits each.
@@ -705,7 +711,7 @@ HARD_WOLF = {"chaseSpeed": 7.5, "takeDamage": 34}
 # wizard, opens fire from there.
 DARK_WOLF = dict(HARD_WOLF, sense=18)
 DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0)
-DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0)
+DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0, takeDamage=16)
 
 
 def fort_gate():
@@ -757,19 +763,19 @@ def fort_gate():
     level.add_torches([(-26, -84), (26, -66), (-26, -48), (26, -30), (-26, -14), (-3.8, 7.6), (3.8, 7.6), (12, -98),
                        (-12, 22), (12, 28), (-10, 51), (10, 51), (24, 40), (-28, 44)])
     # Wolves, two or three to a stretch of road; they notice the player within ten metres.
-    level.add_enemy("wolf", -26, -72, 90, [(-30, -68), (-12, -76)])
-    level.add_enemy("wolf", 8, -72, 270, [(22, -70), (-2, -74)])
-    level.add_enemy("wolf", 24, -56, 270, [(28, -52), (8, -58)])
-    level.add_enemy("wolf", -6, -54, 90, [(-22, -56), (-6, -50)])
-    level.add_enemy("wolf", -24, -38, 90, [(-28, -32), (-8, -40)])
-    level.add_enemy("wolf", 10, -36, 270, [(22, -34), (4, -40)])
-    level.add_enemy("wolf", 24, -20, 270, [(28, -16), (8, -22)])
-    level.add_enemy("wolf", -12, 0, 90, [(-20, 4), (-4, -4)])
-    level.add_enemy("wolf", 14, 2, 270, [(22, -4), (8, 4)])
-    level.add_enemy("wolf", -16, 28, 180, [(-18, 16), (-8, 32)])
-    level.add_enemy("wolf", 16, 32, 180, [(14, 20), (12, 36)])
-    level.add_enemy("wolf", -10, 55, 90, [(10, 55), (-26, 56)])
-    level.add_enemy("wolf", 16, 56, 270, [(-14, 56), (28, 54)])
+    level.add_enemy("wolf", -26, -72, 90, [(-30, -68), (-12, -76)], **FORT_WOLF)
+    level.add_enemy("wolf", 8, -72, 270, [(22, -70), (-2, -74)], **FORT_WOLF)
+    level.add_enemy("wolf", 24, -56, 270, [(28, -52), (8, -58)], **FORT_WOLF)
+    level.add_enemy("wolf", -6, -54, 90, [(-22, -56), (-6, -50)], **FORT_WOLF)
+    level.add_enemy("wolf", -24, -38, 90, [(-28, -32), (-8, -40)], **FORT_WOLF)
+    level.add_enemy("wolf", 10, -36, 270, [(22, -34), (4, -40)], **FORT_WOLF)
+    level.add_enemy("wolf", 24, -20, 270, [(28, -16), (8, -22)], **FORT_WOLF)
+    level.add_enemy("wolf", -12, 0, 90, [(-20, 4), (-4, -4)], **FORT_WOLF)
+    level.add_enemy("wolf", 14, 2, 270, [(22, -4), (8, 4)], **FORT_WOLF)
+    level.add_enemy("wolf", -16, 28, 180, [(-18, 16), (-8, 32)], **FORT_WOLF)
+    level.add_enemy("wolf", 16, 32, 180, [(14, 20), (12, 36)], **FORT_WOLF)
+    level.add_enemy("wolf", -10, 55, 90, [(10, 55), (-26, 56)], **FORT_WOLF)
+    level.add_enemy("wolf", 16, 56, 270, [(-14, 56), (28, 54)], **FORT_WOLF)
     level.spawn = ([8, 0, -96], 0)
     level.intro = [([-30, 16, -100], [0, 3, -60]), ([-20, 14, -50], [0, 3, 10]), ([0, 14, -4], [0, 3, 30]),
                    ([16, 18, 30], [0, 2, 55]), ([14, 10, -70], [8, 1, -96]), ([8, 2.2, -99.5], [8, 1.6, -88])]
@@ -804,14 +810,14 @@ def witches_path():
     level.add_torches([(-6, -68), (20, -50), (-20, -28), (20, -6), (-20, 16), (20, 38), (-3, 50), (3, 50)],
                       colour=(0.9, 0.5, 0.3))
     level.lights.append(glow("Nest Glow", 0, 2.5, 60, (0.4, 1.0, 0.35), 2.0, 12))
-    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **WITCH)
-    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **WITCH)
+    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **FIELD_WITCH)
+    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **FIELD_WITCH)
     level.add_enemy("wolf", 18, 2, 270, [(24, 8), (4, 0)])
-    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **WITCH)
-    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **WITCH)
-    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **WITCH)
-    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **WITCH)
-    level.add_enemy("witch", 0, 67, 180, **WITCH)
+    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **FIELD_WITCH)
+    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **FIELD_WITCH)
+    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **FIELD_WITCH)
+    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **FIELD_WITCH)
+    level.add_enemy("witch", 0, 67, 180, **FIELD_WITCH)
     level.spawn = ([0, 0, -70], 0)
     level.intro = [([0, 22, -74], [0, 0, -30]), ([16, 16, -20], [0, 0, 10]), ([-10, 16, 20], [0, 0, 50]),
                    ([0, 12, 46], [0, 1, 60]), ([0, 2.2, -73], [0, 1.6, -54])]
@@ -999,18 +1005,18 @@ def witches_way_out():
          "startSpeed": 1.4, "startSize": 0.9, "startColor": [1.0, 0.5, 0.2, 1], "gravityModifier": -0.15,
          "rateOverTime": 40, "maxParticles": 60, "shape": "cone", "angle": 15, "radius": 0.5},
         {"type": "ParticleSystemRenderer", "material": FLAME}]))
-    level.add_enemy("witch", 0, -50, 90, [(10, -52), (-6, -36)], **WITCH)
-    level.add_enemy("witch", 32, -40, 0, [(32, -34), (20, -46)], **WITCH)
-    level.add_enemy("witch", -26, -2, 90, [(-34, -4), (-12, 0)], **WITCH)
-    level.add_enemy("witch", -14, 4, 90, [(-4, 6), (-20, -4)], **WITCH)
-    level.add_enemy("witch", 34, 16, 270, [(30, 6)], **WITCH)
-    level.add_enemy("witch", 24, 22, 270, [(34, 26), (16, 18)], **WITCH)
-    level.add_enemy("witch", 32, 26, 270, [(34, 18)], **WITCH)
-    level.add_enemy("witch", -26, 44, 90, [(-32, 48), (-10, 44)], **WITCH)
-    level.add_enemy("witch", -4, 70, 180, [(-8, 66)], **WITCH)
-    level.add_enemy("witch", 4, 68, 180, [(8, 64)], **WITCH)
-    level.add_enemy("witch", -8, 78, 180, **WITCH)
-    level.add_enemy("witch", 12, 78, 180, [(22, 78)], **WITCH)
+    level.add_enemy("witch", 0, -50, 90, [(10, -52), (-6, -36)], **FIELD_WITCH)
+    level.add_enemy("witch", 32, -40, 0, [(32, -34), (20, -46)], **FIELD_WITCH)
+    level.add_enemy("witch", -26, -2, 90, [(-34, -4), (-12, 0)], **FIELD_WITCH)
+    level.add_enemy("witch", -14, 4, 90, [(-4, 6), (-20, -4)], **FIELD_WITCH)
+    level.add_enemy("witch", 34, 16, 270, [(30, 6)], **FIELD_WITCH)
+    level.add_enemy("witch", 24, 22, 270, [(34, 26), (16, 18)], **FIELD_WITCH)
+    level.add_enemy("witch", 32, 26, 270, [(34, 18)], **FIELD_WITCH)
+    level.add_enemy("witch", -26, 44, 90, [(-32, 48), (-10, 44)], **FIELD_WITCH)
+    level.add_enemy("witch", -4, 70, 180, [(-8, 66)], **FIELD_WITCH)
+    level.add_enemy("witch", 4, 68, 180, [(8, 64)], **FIELD_WITCH)
+    level.add_enemy("witch", -8, 78, 180, **FIELD_WITCH)
+    level.add_enemy("witch", 12, 78, 180, [(22, 78)], **FIELD_WITCH)
     level.spawn = ([-32, 0, -56], 90)
     level.intro = [([-36, 14, -60], [20, 0, -30]), ([24, 14, -40], [24, 0, -20]), ([20, 16, 0], [-20, 0, 20]),
                    ([0, 16, 40], [0, 0, 72]), ([-24, 12, -36], [-32, 0, -56]),
