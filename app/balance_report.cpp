@@ -19,7 +19,6 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/texture.h"
 #include "match/level_table.h"
-#include "state/gun_names.h"
 #include "state/profile_keys.h"
 
 extern char** environ;
@@ -91,6 +90,23 @@ BalancePlay ReadPlay(BalancePlay play, const std::string& report) {
   play.shots = parsed.value("shots", 0);
   play.hits = parsed.value("hits", 0);
   return play;
+}
+
+// The guns' names in catalogue order, from assets/catalogue/guns.json ("guns"[i]."name").
+Result<std::vector<std::string>> ReadGunNames(const std::filesystem::path& assets) {
+  const std::filesystem::path file = assets / "catalogue" / "guns.json";
+  const nlohmann::json document = nlohmann::json::parse(ReadText(file), nullptr, false);
+  if (!document.is_object() || !document.contains("guns") || !document["guns"].is_array()) {
+    return Result<std::vector<std::string>>::Error(file.string() + ": expected an object with a \"guns\" array");
+  }
+  std::vector<std::string> names;
+  for (const nlohmann::json& gun : document["guns"]) {
+    if (!gun.is_object() || !gun.contains("name") || !gun["name"].is_string()) {
+      return Result<std::vector<std::string>>::Error(file.string() + ": every entry of \"guns\" needs a \"name\" string");
+    }
+    names.push_back(gun["name"].get<std::string>());
+  }
+  return names;
 }
 
 // "m<mission>_g<gun>_s<seed>", the stem of a play's files. Appended piece by piece:
@@ -170,12 +186,13 @@ std::vector<std::uint8_t> BalanceChart(const std::vector<BalancePlay>& plays, in
   return pixels;
 }
 
-Status RunBalanceReport(const std::filesystem::path& binary, const std::filesystem::path& folder) {
+Status RunBalanceReport(const std::filesystem::path& binary, const std::filesystem::path& folder,
+                        const std::optional<std::filesystem::path>& data) {
   std::error_code ec;
   std::filesystem::create_directories(folder / "plays", ec);
   if (ec) return Status::Error(folder.string() + ": cannot be created (" + ec.message() + ")");
-  const std::optional<std::filesystem::path> assets = FindAssetDirectory(binary);
-  if (!assets) return Status::Error("cannot find the game's assets folder");
+  const Result<std::filesystem::path> assets = FindAssetDirectory(binary, data);
+  if (!assets) return assets.status();
   Result<std::vector<std::string>> names = ReadGunNames(*assets);
   if (!names) return names.status();
   std::vector<BalancePlay> plays;
@@ -206,12 +223,12 @@ Status RunBalanceReport(const std::filesystem::path& binary, const std::filesyst
       return written;
     }
     while (running.size() >= kParallelPlays) finishOne();
-    Result<pid_t> child = Start(binary,
-                                {"--headless", "--scene", "4", "--level", std::to_string(play.mission), "--seed",
-                                 std::to_string(play.seed), "--autoplay", "--quit-on-outcome", "--frames",
-                                 std::to_string(kFrameLimit), "--report", "json", "--profile", profile.string(),
-                                 "--analytics", (folder / "plays" / "analytics.jsonl").string()},
-                                folder / "plays" / (stem + ".json"));
+    std::vector<std::string> arguments{"--headless", "--scene", "4", "--level", std::to_string(play.mission),
+                                       "--seed", std::to_string(play.seed), "--autoplay", "--quit-on-outcome",
+                                       "--frames", std::to_string(kFrameLimit), "--report", "json", "--profile",
+                                       profile.string(), "--analytics", (folder / "plays" / "analytics.jsonl").string()};
+    if (data) arguments.insert(arguments.end(), {"--data", data->string()});
+    Result<pid_t> child = Start(binary, arguments, folder / "plays" / (stem + ".json"));
     if (!child) return child.status();
     running.emplace_back(*child, i);
   }

@@ -5,7 +5,9 @@
 // rate and time used per gun.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,11 @@ inline constexpr int kBalanceMissions = 10;
 inline constexpr int kBalanceGuns = 5;
 inline constexpr int kBalanceSeeds = 5;
 
-// Runs every play with `binary` (this program) and writes the two files into `folder`,
-// creating it; an error names what could not be run or written.
-Status RunBalanceReport(const std::filesystem::path& binary, const std::filesystem::path& folder);
+// Runs every play with `binary` (this program, its data folder `data` when given) and
+// writes the two files into `folder`, creating it; an error names what could not be run
+// or written.
+Status RunBalanceReport(const std::filesystem::path& binary, const std::filesystem::path& folder,
+                        const std::optional<std::filesystem::path>& data);
 
 // The CSV text of `plays`, header first.
 std::string BalanceCsv(const std::vector<BalancePlay>& plays);

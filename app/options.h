@@ -11,6 +11,7 @@
 #include "bot/bot_mode.h"
 #include "engine/core/status.h"
 #include "services/ads/ads_mode.h"
+#include "state/display_settings.h"
 
 namespace nf {
 
@@ -35,6 +36,9 @@ struct Options {
   int quality = 2;                  // the quality preset, 0 (low) to 2 (high)
   bool developer = false;           // show the developer's tools
   std::optional<std::filesystem::path> balance;  // write the balance report into this folder instead of playing
+  std::optional<std::filesystem::path> data;  // the game's data folder, instead of looking for it
+  std::optional<DisplayMode> displayMode;     // --fullscreen or --windowed, stored for later runs
+  std::optional<WindowSize> windowSize;       // --size WxH: the windowed size, stored for later runs
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

@@ -11,6 +11,7 @@
 #include "engine/render/register_render_types.h"
 #include "enemies/register_enemy_types.h"
 #include "framework/register_framework_types.h"
+#include "frontend/register_frontend_types.h"
 #include "match/register_match_types.h"
 #include "player/register_player_types.h"
 #include "presentation/register_presentation_types.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterMatchTypes(types);
   RegisterPresentationTypes(types);
   RegisterArmoryTypes(types);
+  RegisterFrontendTypes(types);
 }
 
 }  // namespace nf

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "bot/campaign_bot.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -89,6 +90,10 @@ Json BuildRunReport(World& world) {
   report["diamonds"] = prefs.GetInt(ProfileKeys::Diamond);
   report["unlockedLevels"] = prefs.GetInt(ProfileKeys::UnlockedLevels);
   report["selectedGun"] = prefs.GetInt(ProfileKeys::SelectedVehicle);
+  if (const CampaignBot* bot = world.GetSystem<CampaignBot>()) {
+    report["missionsCleared"] = bot->missionsCleared();
+    report["restarts"] = bot->restarts();
+  }
   return report;
 }
 

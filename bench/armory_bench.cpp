@@ -41,6 +41,7 @@ nf::Options ArmoryRunOptions(const std::filesystem::path& folder) {
   options.profile = folder / "profile.sqlite3";
   options.analytics = folder / "analytics.jsonl";
   options.logFile = folder / "run.log";
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the benchmarks live beside no data
   return options;
 }
 

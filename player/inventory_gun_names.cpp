@@ -7,7 +7,6 @@
 #include "framework/character_inventory.h"
 #include "player/gun.h"
 #include "player/upgrade_gun_script.h"
-#include "state/gun_names.h"
 
 namespace nf {
 
@@ -18,26 +17,22 @@ void InventoryGunNames::Awake() {
     log().Error(where + "the object has no CharacterInventory to name");
     return;
   }
-  Result<std::vector<std::string>> names = ReadGunNames(world().settings().assetDirectory);
-  if (!names) {
-    world().SetFatalError(where + names.message());
-    return;
-  }
-  if (names->size() != inventory->Weapons.size()) {
-    world().SetFatalError(where + std::string(kGunCatalogueFile) + ": guns: lists " + std::to_string(names->size()) +
+  const std::vector<GunCatalogueEntry>& guns = catalogue.guns;
+  if (guns.size() != inventory->Weapons.size()) {
+    world().SetFatalError(where + catalogue.file + ": guns: lists " + std::to_string(guns.size()) +
                           " guns, but the CharacterInventory holds " + std::to_string(inventory->Weapons.size()) +
                           "; expected one entry per inventory slot, in slot order");
     return;
   }
-  for (std::size_t slot = 0; slot < names->size(); ++slot) {
+  for (std::size_t slot = 0; slot < guns.size(); ++slot) {
     GameObject* gunObject = inventory->Weapons[slot].RightItem.get();
     auto* upgrades = gunObject ? gunObject->GetComponent<UpgradeGunScript>() : nullptr;
     if (!upgrades) {
       log().Error(where + "inventory slot " + std::to_string(slot) + " holds no gun with an UpgradeGunScript to name");
       continue;
     }
-    upgrades->gunName = (*names)[slot];
-    if (auto* gun = gunObject->GetComponent<Gun>()) gun->Name = (*names)[slot];
+    upgrades->gunName = guns[slot].name;
+    if (auto* gun = gunObject->GetComponent<Gun>()) gun->Name = guns[slot].name;
   }
 }
 

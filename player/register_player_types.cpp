@@ -83,7 +83,8 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("shotSound", &GunSilencer::shotSound)
         .Method("FitStoredSilencer", &GunSilencer::FitStoredSilencer);
   });
-  types.Register<InventoryGunNames>("InventoryGunNames");
+  types.Register<InventoryGunNames>(
+      "InventoryGunNames", [](TypeBuilder<InventoryGunNames>& t) { t.Field("catalogue", &InventoryGunNames::catalogue); });
   types.Register<Projectile>("Projectile", [](TypeBuilder<Projectile>& t) {
     t.Field("Speed", &Projectile::Speed)
         .Field("Distance", &Projectile::Distance)

@@ -238,11 +238,10 @@ struct FieldCodec<std::vector<V>> {
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       if (Status s = FieldCodec<V>::Read(v[i], j[i], c); !s) {
-        // Built piece by piece: GCC 12 misreads `"[" + std::to_string(i)` as an overlapping copy.
-        std::string where = std::to_string(i);
-        where.insert(where.begin(), '[');
-        where += "]: ";
-        return Status::Error(where + s.message());
+        // Built with append: GCC 12 reports a false -Wrestrict for "[" + std::to_string(i).
+        std::string where = "[";
+        where.append(std::to_string(i)).append("]: ").append(s.message());
+        return Status::Error(where);
       }
     }
     return Status::Ok();

@@ -127,9 +127,6 @@ TEST_F(Catalogue, TheBarsRankTheGunsAsTheyPlayInTheMission) {
          return g["Damage"].get<double>() * g["BulletsPerShot"].get<double>();
        }},
   };
-  for (size_t i = 0; i < guns.size(); ++i) {
-    EXPECT_EQ(catalogue["guns"][i]["name"], guns[i]["Name"]) << "gun " << i;
-  }
   for (const Property& property : properties) {
     SCOPED_TRACE(property.bar);
     std::vector<double> bars;

@@ -26,7 +26,6 @@
 #include "player/gun_shot_sound.h"
 #include "player/gun_silencer.h"
 #include "player/upgrade_gun_script.h"
-#include "state/gun_names.h"
 #include "player/register_player_types.h"
 #include "state/profile_keys.h"
 #include "tests/support/test_world.h"
@@ -86,7 +85,7 @@ class MissionGunsTest : public ::testing::Test {
     RegisterMatchTypes(types);
     world().AddSystem(std::make_unique<PhysicsSystem>());
     audio_ = &world().AddSystem(std::make_unique<AudioSystem>(world()));
-    for (const char* folder : {"prefabs", "audio", "catalogue"}) {
+    for (const char* folder : {"prefabs", "audio", "catalogue", "materials"}) {
       std::filesystem::copy(kShipped / folder, test.assets().path() / folder, std::filesystem::copy_options::recursive);
     }
     Result<std::unique_ptr<PlayerPrefs>> opened = PlayerPrefs::Open(test.assets().path() / "profile.sqlite3", test.log());
@@ -235,42 +234,37 @@ TEST_F(MissionGunsTest, TheBonusIsAppliedOncePerMissionAndARestartDoesNotDoubleI
 }
 
 TEST_F(MissionGunsTest, TheCatalogueNamesThePlayersGunsTheGunPanelAndItsOwnedFlagKeys) {
-  Result<std::vector<std::string>> names = ReadGunNames(kShipped);
-  ASSERT_TRUE(names.ok()) << names.message();
+  Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
+  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+  std::vector<std::string> names;
+  for (const Json& gun : (*catalogue)["guns"]) names.push_back(gun["name"].get<std::string>());
   OpenMission();
   ASSERT_FALSE(world().fatalError()) << *world().fatalError();
   auto* inventory = world().FindByPath("/Player")->GetComponent<CharacterInventory>();
-  ASSERT_EQ(inventory->Weapons.size(), names->size());
-  for (size_t slot = 0; slot < names->size(); ++slot) {
-    EXPECT_EQ(GunInSlot(slot).GetComponent<UpgradeGunScript>()->gunName, (*names)[slot]) << slot;
-    EXPECT_EQ(GunInSlot(slot).Name, (*names)[slot]) << slot;
+  ASSERT_EQ(inventory->Weapons.size(), names.size());
+  for (size_t slot = 0; slot < names.size(); ++slot) {
+    EXPECT_EQ(GunInSlot(slot).GetComponent<UpgradeGunScript>()->gunName, names[slot]) << slot;
+    EXPECT_EQ(GunInSlot(slot).Name, names[slot]) << slot;
   }
-  EXPECT_EQ(ShippedControllerComponent("GamePlay")["gunsName"].get<std::vector<std::string>>(), *names)
+  EXPECT_EQ(ShippedControllerComponent("GamePlay")["gunsName"].get<std::vector<std::string>>(), names)
       << "run tools/generate_mission_scene.py after changing the catalogue";
-  EXPECT_EQ(ShippedGunPanelLabels(), *names);
+  EXPECT_EQ(ShippedGunPanelLabels(), names);
 }
 
-struct BadCatalogueCase {
-  const char* catalogue;
-  const char* error;
-};
-
-class MissionGunsBadCatalogueTest : public MissionGunsTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
-
-TEST_P(MissionGunsBadCatalogueTest, ACatalogueThatCannotNameTheInventoryEndsTheRunNamingFileAndField) {
-  test.assets().Write("catalogue/guns.json", GetParam().catalogue);
+TEST_F(MissionGunsTest, ACatalogueOfMoreGunsThanTheInventoryEndsTheRunNamingFileAndField) {
+  Result<Json> catalogue = ReadJsonFile(kShipped / "catalogue/guns.json");
+  ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+  Json sixth = (*catalogue)["guns"].back();
+  sixth["name"] = "Spare Gun";
+  (*catalogue)["guns"].push_back(sixth);
+  test.assets().Write("catalogue/guns.json", catalogue->dump());
   OpenMission();
   ASSERT_TRUE(world().fatalError());
-  EXPECT_NE(world().fatalError()->find(GetParam().error), std::string::npos) << *world().fatalError();
+  EXPECT_NE(world().fatalError()->find("catalogue/guns.json: guns: lists 6 guns, but the CharacterInventory holds 5"),
+            std::string::npos)
+      << *world().fatalError();
   EXPECT_EQ(world().fatalExitCode(), 3);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Catalogues, MissionGunsBadCatalogueTest,
-    ::testing::Values(BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]})",
-                                       "catalogue/guns.json: guns: lists 4 guns, but the CharacterInventory holds 5"},
-                      BadCatalogueCase{R"({"guns": [{"name": "A"}, {"name": 2}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})",
-                                       "catalogue/guns.json: guns[1].name: expected a non-empty string"}));
 
 TEST_F(MissionGunsTest, AFittedSilencerShowsOnItsGunsModelWhenTheMissionStarts) {
   struct Case {
