@@ -34,6 +34,7 @@ nf::Options RunOptions(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   nf::Options options;
   options.headless = true;
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the benchmarks live beside no data
   options.fixedFrameSeconds = kFrame;
   options.profile = folder / "profile.sqlite3";
   options.analytics = folder / "analytics.jsonl";

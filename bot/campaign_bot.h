@@ -3,10 +3,10 @@
 // scene: in the main menu it accepts the privacy consent and presses Play; in the level
 // selection it presses the furthest mission and Select; in a mission the mission bot
 // fights, and on the outcome panel it takes Next (or Restart after a failure, at most
-// kRestartsPerMission times for one mission); the armory bot plays the armory. While a full-screen ad covers the game it
-// presses nothing but the ad's close control once the ad has played out. The run ends
-// when the last mission is cleared, or when a mission has failed once more after its
-// restarts.
+// kRestartsPerMission times for one mission); in the armory the armory bot plays. While
+// a full-screen ad covers the game it presses nothing but the ad's close control once
+// the ad has played out. The run ends when the last mission is cleared, or when a
+// mission has failed once more after its restarts.
 #pragma once
 
 #include <string_view>

@@ -37,6 +37,7 @@ void FrontendFixture::Open(int scene) {
   Options options;
   options.headless = true;
   options.scene = scene;
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);  // the tests live beside no data
   options.profile = scratch.path() / "profile.sqlite3";
   options.analytics = scratch.path() / "analytics.jsonl";
   options.logFile = scratch.path() / "run.log";
