@@ -56,11 +56,12 @@ std::string UsageText() {
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
                       rewarded video is skipped), slow (loads take seconds)
-  --autoplay [idle]   a bot plays the campaign from where the run starts: consent, Play, the
+  --autoplay [MODE]   a bot plays the campaign from where the run starts: consent, Play, the
                       furthest mission, the armory, then each mission with the player's own
                       input (walk, aim, fire, reload), Next after a clear, Restart after a
                       failure (three times a mission), until mission 10 is cleared; with
-                      "idle" it fights nothing and only presses buttons
+                      "stand" it never walks, only turns and fires at what comes into
+                      sight; with "idle" it fights nothing and only presses buttons
   --quit-on-outcome   end the run on the frame the mission's cleared or failed panel shows,
                       before an ad covers it
   --quality N         the quality preset: 0 low, 1 medium, 2 high (default)
@@ -142,8 +143,10 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
         const std::string& mode = arguments[++i];
         if (mode == "idle") {
           options.autoplay = BotMode::Idle;
+        } else if (mode == "stand") {
+          options.autoplay = BotMode::Stand;
         } else if (mode != "fight") {
-          return Result<Options>::Error("--autoplay takes \"fight\" (the default) or \"idle\", got \"" + mode + "\"");
+          return Result<Options>::Error("--autoplay takes \"fight\" (the default), \"stand\" or \"idle\", got \"" + mode + "\"");
         }
       }
     } else if (option == "--fullscreen" || option == "--windowed") {
