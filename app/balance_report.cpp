@@ -78,11 +78,11 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The play as its run report tells it; a run that crashed or printed no report failed.
-BalancePlay ReadPlay(BalancePlay play, const std::string& report) {
+// The play as its run report tells it; nothing when the run crashed or printed no report.
+std::optional<BalancePlay> ReadPlay(BalancePlay play, const std::string& report) {
   const nlohmann::json parsed = nlohmann::json::parse(report, nullptr, false);
   const std::optional<LevelRow> row = FindLevelRow(play.mission);
-  if (!parsed.is_object() || !row) return play;
+  if (!parsed.is_object() || !row) return std::nullopt;
   play.cleared = parsed.value("outcome", "") == "cleared";
   const float timeLeft = parsed.value("timeLeft", 0.0f);
   play.timeUsed = std::clamp(1 - timeLeft / row->countdownSeconds, 0.0f, 1.0f);
@@ -204,6 +204,7 @@ Status RunBalanceReport(const std::filesystem::path& binary, const std::filesyst
   if (names->size() < static_cast<std::size_t>(kBalanceGuns)) return Status::Error("the gun catalogue names fewer than five guns");
   // Several plays at once, each its own process with its own profile.
   std::vector<std::pair<pid_t, std::size_t>> running;
+  std::vector<std::size_t> unreported;  // plays whose run crashed or printed no report
   auto finishOne = [&]() {
     int status = 0;
     const pid_t done = waitpid(-1, &status, 0);
@@ -211,7 +212,11 @@ Status RunBalanceReport(const std::filesystem::path& binary, const std::filesyst
     if (it == running.end()) return;
     BalancePlay& play = plays[it->second];
     const std::string stem = PlayName(play);
-    play = ReadPlay(play, ReadText(folder / "plays" / (stem + ".json")));
+    if (std::optional<BalancePlay> read = ReadPlay(play, ReadText(folder / "plays" / (stem + ".json")))) {
+      play = *read;
+    } else {
+      unreported.push_back(it->second);
+    }
     running.erase(it);
   };
   for (std::size_t i = 0; i < plays.size(); ++i) {
@@ -236,7 +241,20 @@ Status RunBalanceReport(const std::filesystem::path& binary, const std::filesyst
   std::ofstream csv(folder / "balance.csv");
   csv << BalanceCsv(plays);
   if (!csv) return Status::Error((folder / "balance.csv").string() + ": cannot be written");
-  return SavePng(folder / "balance.png", kChartWidth, kChartHeight, BalanceChart(plays, kChartWidth, kChartHeight));
+  if (Status saved = SavePng(folder / "balance.png", kChartWidth, kChartHeight, BalanceChart(plays, kChartWidth, kChartHeight));
+      !saved) {
+    return saved;
+  }
+  // Their rows say failed, but a run that never reported is no verdict on the mission:
+  // the report says which, so a broken build or data folder is not read as hard missions.
+  if (!unreported.empty()) {
+    std::sort(unreported.begin(), unreported.end());
+    std::string listed;
+    for (std::size_t i : unreported) listed += (listed.empty() ? "" : ", ") + PlayName(plays[i]);
+    return Status::Error(std::to_string(unreported.size()) + " plays printed no run report (" + listed + "); see " +
+                         (folder / "plays").string() + " and run one by hand");
+  }
+  return Status::Ok();
 }
 
 }  // namespace nf

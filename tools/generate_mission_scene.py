@@ -697,21 +697,27 @@ WITCH = {"chaseStopDistanse": 12.0}
 # Witches of the jungle and beyond: four hits each instead of three, and they open fire as
 # soon as they notice the player (14 m).
 HARD_WITCH = {"chaseStopDistanse": 13.5, "takeDamage": 25}
-# The fort's wolves take three hits, not two, run faster and notice the player from 18 m:
-# with the pistol they reach the player before they fall.
-FORT_WOLF = {"takeDamage": 34, "chaseSpeed": 7.5, "sense": 18}
+# The fort's wolves take four hits, not two, run faster and notice the player from 18 m:
+# with the pistol they reach the player and bite before they fall.
+FORT_WOLF = {"takeDamage": 25, "chaseSpeed": 8.0, "sense": 18}
 # Witches in the open fields of missions 2 and 5: four hits, and they notice the player
 # from 18 m and cast from 16 m.
 FIELD_WITCH = {"chaseStopDistanse": 16.0, "takeDamage": 25, "sense": 18}
+# The canyon's witches of mission 2: four hits; they notice the player from 22 m, round
+# the spurs, and cast from 19 m.
+CANYON_WITCH = dict(FIELD_WITCH, sense=22, chaseStopDistanse=19.0)
+# The basement's witches: five hits in its close vaults.
+VAULT_WITCH = dict(WITCH, takeDamage=20)
 # Wizards open fire as soon as they notice the player (18 m), not at 14 m.
 HARD_WIZARD = {"chaseStopDistanse": 17.0}
 # Wolves of the dark and of the devils' jungle: faster, three hits each.
 HARD_WOLF = {"chaseSpeed": 7.5, "takeDamage": 34}
 # In the dark every kind hunts by ear: it notices the player from farther off and, witch or
-# wizard, opens fire from there.
-DARK_WOLF = dict(HARD_WOLF, sense=18)
-DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0)
-DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0, takeDamage=16)
+# wizard, opens fire from there; each takes more hits than elsewhere (a wolf five, a witch
+# seven, a wizard eight).
+DARK_WOLF = dict(HARD_WOLF, sense=18, takeDamage=20)
+DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0, takeDamage=16)
+DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0, takeDamage=12.5)
 
 
 def fort_gate():
@@ -810,14 +816,14 @@ def witches_path():
     level.add_torches([(-6, -68), (20, -50), (-20, -28), (20, -6), (-20, 16), (20, 38), (-3, 50), (3, 50)],
                       colour=(0.9, 0.5, 0.3))
     level.lights.append(glow("Nest Glow", 0, 2.5, 60, (0.4, 1.0, 0.35), 2.0, 12))
-    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **FIELD_WITCH)
-    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **FIELD_WITCH)
+    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **CANYON_WITCH)
+    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **CANYON_WITCH)
     level.add_enemy("wolf", 18, 2, 270, [(24, 8), (4, 0)])
-    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **FIELD_WITCH)
-    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **FIELD_WITCH)
-    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **FIELD_WITCH)
-    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **FIELD_WITCH)
-    level.add_enemy("witch", 0, 67, 180, **FIELD_WITCH)
+    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **CANYON_WITCH)
+    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **CANYON_WITCH)
+    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **CANYON_WITCH)
+    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **CANYON_WITCH)
+    level.add_enemy("witch", 0, 67, 180, **CANYON_WITCH)
     level.spawn = ([0, 0, -70], 0)
     level.intro = [([0, 22, -74], [0, 0, -30]), ([16, 16, -20], [0, 0, 10]), ([-10, 16, 20], [0, 0, 50]),
                    ([0, 12, 46], [0, 1, 60]), ([0, 2.2, -73], [0, 1.6, -54])]
@@ -937,16 +943,16 @@ def basement():
     level.add_torches(sconces, height=2.0, colour=(0.9, 0.4, 0.2), intensity=1.9, light_range=10)
     level.lights.append(glow("Hole Glow", 0, -2.5, 0, (1.0, 0.2, 0.1), 3.0, 9))
     # The cellars.
-    level.add_enemy("witch", -15, -32, 90, [(-15, -41), (-18, -16)], **WITCH)
-    level.add_enemy("witch", 3, -32, 270, [(0, -18), (6, -41)], **WITCH)
-    level.add_enemy("witch", 28, -32, 0, [(40, -32), (20, -38)], **WITCH)
-    level.add_enemy("witch", 26, -13, 270, [(40, -13), (18, -10)], **WITCH)
-    level.add_enemy("witch", 30, 5, 270, [(18, 5), (40, 8)], **WITCH)
-    level.add_enemy("witch", 34, 28, 180, [(40, 20), (24, 34)], **WITCH)
-    level.add_enemy("witch", 17, 30, 90, [(20, 40), (17, 18)], **WITCH)
-    level.add_enemy("witch", -4, 30, 90, [(-4, 18), (-4, 36)], **WITCH)
-    level.add_enemy("witch", -32, 34, 90, [(-20, 36)], **WITCH)
-    level.add_enemy("witch", -34, 12, 0, [(-22, 12)], **WITCH)
+    level.add_enemy("witch", -15, -32, 90, [(-15, -41), (-18, -16)], **VAULT_WITCH)
+    level.add_enemy("witch", 3, -32, 270, [(0, -18), (6, -41)], **VAULT_WITCH)
+    level.add_enemy("witch", 28, -32, 0, [(40, -32), (20, -38)], **VAULT_WITCH)
+    level.add_enemy("witch", 26, -13, 270, [(40, -13), (18, -10)], **VAULT_WITCH)
+    level.add_enemy("witch", 30, 5, 270, [(18, 5), (40, 8)], **VAULT_WITCH)
+    level.add_enemy("witch", 34, 28, 180, [(40, 20), (24, 34)], **VAULT_WITCH)
+    level.add_enemy("witch", 17, 30, 90, [(20, 40), (17, 18)], **VAULT_WITCH)
+    level.add_enemy("witch", -4, 30, 90, [(-4, 18), (-4, 36)], **VAULT_WITCH)
+    level.add_enemy("witch", -32, 34, 90, [(-20, 36)], **VAULT_WITCH)
+    level.add_enemy("witch", -34, 12, 0, [(-22, 12)], **VAULT_WITCH)
     # The group at the hole.
     ring = [(math.sin(math.radians(a)) * 6, math.cos(math.radians(a)) * 6) for a in range(0, 360, 45)]
     level.add_enemy("witch", -5, -5, 60, ring[5:] + ring[:5], **HARD_WITCH)
@@ -1238,7 +1244,7 @@ def devils_jungle():
     """Mission 9: the devils of the jungle: wolves, witches and wizards of every kind, in
     packs that hunt together."""
     belts = list(zip(BELT_ZS, ([34], [-32, 10], [30], [-28], [32], [-24, 8])))
-    wolf, witch, wizard = HARD_WOLF, HARD_WITCH, HARD_WIZARD
+    wolf, witch, wizard = HARD_WOLF, dict(HARD_WITCH, sense=18), dict(HARD_WIZARD, sense=22)
     enemies = [
         ("wolf", 24, -24, [(36, -20), (14, -28)], wolf), ("wolf", 34, -28, [(26, -18)], wolf),
         ("wizard", -20, -22, [(-30, -18), (-10, -26)], wizard),

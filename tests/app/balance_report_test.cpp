@@ -1,16 +1,19 @@
 // The balance report's two files from a handful of plays: the CSV's header and rows, and
-// the chart's bars and ticks where the plays put them.
+// the chart's bars and ticks where the plays put them; plays that print no run report
+// are named, not passed off as hard missions.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/balance_report.h"
 #include "app/options.h"
+#include "tests/support/test_world.h"
 
 namespace nf {
 namespace {
@@ -47,6 +50,23 @@ TEST(BalanceReport, ABarRisesWithItsClearRateAndItsTickMarksTheTimeUsed) {
   const int groupWidth = (kWidth - 2 * margin) / kBalanceMissions;
   const int barWidth = (groupWidth - 12) / kBalanceGuns;
   EXPECT_EQ(At(pixels, kWidth, barX + barWidth, row(0.1f)), (std::array<int, 3>{22, 22, 28}));
+}
+
+TEST(BalanceReport, PlaysThatPrintNoRunReportAreCountedFailedAndTheReportSaysSo) {
+  testing::TempDirectory scratch;
+  scratch.Write("data/build.json", "{}");
+  scratch.Write("data/catalogue/guns.json",
+                R"({"guns": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})");
+  // A binary that runs and prints nothing, as a play that crashed before its report would.
+  const Status run = RunBalanceReport("/bin/true", scratch.path() / "out", scratch.path() / "data");
+  ASSERT_FALSE(run);
+  EXPECT_NE(run.message().find("250 plays printed no run report (m1_g0_s1, "), std::string::npos) << run.message();
+  std::ifstream csv(scratch.path() / "out" / "balance.csv");
+  std::string header, first;
+  std::getline(csv, header);
+  std::getline(csv, first);
+  EXPECT_EQ(first, "1,0,1,failed,0.000,0.000,0,0");
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "out" / "balance.png"));
 }
 
 TEST(BalanceReport, TheOptionNamesTheFolder) {
