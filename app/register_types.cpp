@@ -17,6 +17,7 @@
 #include "presentation/register_presentation_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
+#include "settings/register_settings_types.h"
 
 namespace nf {
 
@@ -37,6 +38,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPresentationTypes(types);
   RegisterArmoryTypes(types);
   RegisterFrontendTypes(types);
+  RegisterSettingsTypes(types);
 }
 
 }  // namespace nf

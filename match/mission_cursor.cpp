@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
 #include "framework/crosshair.h"
 #include "match/game_play.h"
 
@@ -27,7 +28,11 @@ void MissionCursor::Update() {
   SetLocked(locked);
   if (game && game->crosshair) game->crosshair->SetUnderPanel(PanelShown(*game));
   const Input* input = world().GetSystem<Input>();
-  if (locked && input && input->GetKeyDown("Escape")) game->OnClickPause();
+  if (!locked || !input) return;
+  if (bindings_.Current(world().prefs(), log()).Pressed(*input, InputAction::Pause) ||
+      input->GetGamepadButtonDown(GamepadButton::Start)) {
+    game->OnClickPause();
+  }
 }
 
 void MissionCursor::OnDisable() { SetLocked(false); }

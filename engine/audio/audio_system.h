@@ -7,6 +7,9 @@
 // ready before they are played. The program adds it once, before the first scene.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/audio_clip_cache.h"
@@ -29,10 +32,22 @@ class AudioSystem final : public FrameSystem {
   // Then one deferred clip is rendered, except in a frame that changed scenes.
   void EndFrame(World& world) override;
   void BeforeSceneChange(World& world) override;
+  // The platform pause holds every sound where it is; its end lets them go on.
+  void PlatformPauseChanged(World&, bool paused) override { mixer_.SetHeld(paused); }
 
   // The listener's volume: 0–1, scales everything the mixer puts out.
   float masterVolume() const { return mixer_.masterVolume(); }
   void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+
+  // Captions of the sounds that started playing (AudioSource::caption), numbered from 1
+  // in the order they started; the latest kKeptCaptions are kept.
+  struct Caption {
+    std::uint64_t number;
+    std::string text;
+  };
+  static constexpr std::size_t kKeptCaptions = 16;
+  void NoteCaption(std::string text);
+  const std::deque<Caption>& captions() const { return captions_; }
 
   // A clip by asset path, loaded once per world, as scene data would name it.
   Result<AudioClipRef> LoadClip(std::string_view assetPath);
@@ -44,6 +59,8 @@ class AudioSystem final : public FrameSystem {
   AudioMixer mixer_;
   AudioClipCache clips_;
   bool sceneChanged_ = false;  // in this frame: it has spent its time on the load
+  std::deque<Caption> captions_;
+  std::uint64_t lastCaption_ = 0;
 };
 
 }  // namespace nf

@@ -27,6 +27,16 @@ class Renderer;
 class Window;
 class World;
 
+// What a quality preset and the brightness ask of the renderer.
+struct RenderQuality {
+  float renderScale = 1;                         // share of the window's pixels the scene is drawn at, 0.25–1
+  int lightsPerObject = kMaxPointLightsPerDraw;  // point lights one lit draw takes at most
+  float gamma = 1;                               // brightness: scene colours raised to 1 / gamma, > 0
+  // False: exponential fog is drawn as the cheaper linear fog that reaches the same
+  // thickness (2 % of the surface left) at the same distance.
+  bool detailedFog = true;
+};
+
 class RenderSystem final : public FrameSystem {
  public:
   // Draws into the screen UI of the frame, over the scene; `screenPixels` is the size
@@ -47,6 +57,8 @@ class RenderSystem final : public FrameSystem {
   const SceneRenderSettings& settings() const { return settings_; }
   // The world's materials and textures by asset path.
   MaterialCache& materials() { return materials_; }
+  // Applies from the next frame drawn.
+  RenderQuality quality;
 
   // The first enabled camera on an active object tagged "MainCamera", else the first
   // enabled camera on an active object; nullptr when there is none.
@@ -62,6 +74,8 @@ class RenderSystem final : public FrameSystem {
   // The scene part of this frame as the components describe it: cameras, items, lights,
   // ambient, fog, sky and particles (no screen UI). Needs no GL.
   RenderFrame BuildSceneFrame(const World& world);
+  // The linear fog that stands in for exponential fog when the fog is not detailed.
+  static Fog PlainFog(Fog fog);
 
   // Writes the last frame drawn as a PNG; an error headless or before the first frame.
   Status Screenshot(const std::filesystem::path& path) const;
