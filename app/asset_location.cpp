@@ -33,4 +33,9 @@ Result<std::filesystem::path> FindAssetDirectory(const std::filesystem::path& ex
                                               "); looked in " + looked + "; name it with --data DIR");
 }
 
+std::filesystem::path ExecutablePath() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
 }  // namespace nf

@@ -19,5 +19,7 @@ std::vector<std::filesystem::path> AssetDirectoryCandidates(const std::filesyste
 
 Result<std::filesystem::path> FindAssetDirectory(const std::filesystem::path& executable,
                                                  const std::optional<std::filesystem::path>& dataOption);
+// The running binary (empty where the system does not say).
+std::filesystem::path ExecutablePath();
 
 }  // namespace nf

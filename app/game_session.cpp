@@ -44,11 +44,6 @@ namespace {
 // The objects that live for a whole run, made by the splash scene.
 constexpr const char* kRunServicesPrefab = "run_services";
 
-std::filesystem::path ExecutablePath() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
-
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -115,6 +110,8 @@ int GameSession::Start() {
     if (Status opened = Window::OpenUrl(url); !opened) log_.Error(opened.message());
   });
   world.SetPrefs(prefs_.get());
+  world.application().qualityLevel = options_.quality;
+  world.application().developerMode = options_.developer;
   if (int built = BuildSystems(); built != kExitOk) return built;
   if (warmup) {
     MaterialCache* materials = MaterialCache::Of(world.types());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/application.h"
 #include "match/level_table.h"
 
 namespace nf {
@@ -56,13 +57,18 @@ std::string UsageText() {
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
                       rewarded video is skipped), slow (loads take seconds)
-  --autoplay [idle]   a bot plays the campaign from where the run starts: consent, Play, the
+  --autoplay [MODE]   a bot plays the campaign from where the run starts: consent, Play, the
                       furthest mission, the armory, then each mission with the player's own
                       input (walk, aim, fire, reload), Next after a clear, Restart after a
                       failure (three times a mission), until mission 10 is cleared; with
-                      "idle" it fights nothing and only presses buttons
+                      "stand" it never walks, only turns and fires at what comes into
+                      sight; with "idle" it fights nothing and only presses buttons
   --quit-on-outcome   end the run on the frame the mission's cleared or failed panel shows,
                       before an ad covers it
+  --quality N         the quality preset: 0 low, 1 medium, 2 high (default)
+  --developer         show the developer's tools (the mission's camera switch)
+  --balance OUT       the bot plays missions 1-10 with each gun, five seeds each, and
+                      writes OUT/balance.csv and OUT/balance.png
   --help              show this text
 )";
 }
@@ -121,7 +127,8 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
       options.ads = *parsed;
     } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
-               option == "--analytics" || option == "--screenshot" || option == "--data") {
+               option == "--analytics" || option == "--screenshot" || option == "--data" ||
+               option == "--balance") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
@@ -131,14 +138,17 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--analytics") options.analytics = *p;
       if (option == "--screenshot") options.screenshot = *p;
       if (option == "--data") options.data = *p;
+      if (option == "--balance") options.balance = *p;
     } else if (option == "--autoplay") {
       options.autoplay = BotMode::Fight;
       if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
         const std::string& mode = arguments[++i];
         if (mode == "idle") {
           options.autoplay = BotMode::Idle;
+        } else if (mode == "stand") {
+          options.autoplay = BotMode::Stand;
         } else if (mode != "fight") {
-          return Result<Options>::Error("--autoplay takes \"fight\" (the default) or \"idle\", got \"" + mode + "\"");
+          return Result<Options>::Error("--autoplay takes \"fight\" (the default), \"stand\" or \"idle\", got \"" + mode + "\"");
         }
       }
     } else if (option == "--fullscreen" || option == "--windowed") {
@@ -155,6 +165,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       options.windowSize = *size;
     } else if (option == "--quit-on-outcome") {
       options.quitOnOutcome = true;
+    } else if (option == "--quality") {
+      Result<int64_t> preset = integer(0, Application::kHighestQualityLevel);
+      if (!preset) return preset.status();
+      options.quality = static_cast<int>(*preset);
+    } else if (option == "--developer") {
+      options.developer = true;
     } else if (option == "--report") {
       Result<std::string> format = value();
       if (!format) return format.status();

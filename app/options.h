@@ -33,6 +33,9 @@ struct Options {
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
   std::optional<BotMode> autoplay;  // the bot plays the missions
   bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
+  int quality = 2;                  // the quality preset, 0 (low) to 2 (high)
+  bool developer = false;           // show the developer's tools
+  std::optional<std::filesystem::path> balance;  // write the balance report into this folder instead of playing
   std::optional<std::filesystem::path> data;  // the game's data folder, instead of looking for it
   std::optional<DisplayMode> displayMode;     // --fullscreen or --windowed, stored for later runs
   std::optional<WindowSize> windowSize;       // --size WxH: the windowed size, stored for later runs

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <thread>
 
+#include "app/asset_location.h"
+#include "app/balance_report.h"
 #include "app/browser_platform.h"
 #include "app/run_report.h"
 #include "engine/core/world.h"
@@ -33,6 +35,15 @@ void RunInWindow(GameSession& session) {
 }  // namespace
 
 int RunProgram(const Options& options) {
+  if (options.balance) {
+    if (Status written = RunBalanceReport(ExecutablePath(), *options.balance, options.data); !written) {
+      std::cerr << "nightfort: " << written.message() << "\n";
+      return kExitBadData;
+    }
+    std::cout << "wrote " << (*options.balance / "balance.csv").string() << " and "
+              << (*options.balance / "balance.png").string() << std::endl;
+    return kExitOk;
+  }
   auto owned = std::make_unique<GameSession>(options);
   GameSession& session = *owned;
   if (int started = session.Start(); started != kExitOk) return started;

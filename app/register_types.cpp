@@ -14,6 +14,7 @@
 #include "frontend/register_frontend_types.h"
 #include "match/register_match_types.h"
 #include "player/register_player_types.h"
+#include "presentation/register_presentation_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
 #include "settings/register_settings_types.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
+  RegisterPresentationTypes(types);
   RegisterArmoryTypes(types);
   RegisterFrontendTypes(types);
   RegisterSettingsTypes(types);

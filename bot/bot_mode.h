@@ -1,9 +1,10 @@
-// How the autoplay bot plays a mission: fighting through it, or pressing the panels'
-// buttons only (the mission runs out on its own).
+// How the autoplay bot plays a mission: fighting through it, standing where it spawned and
+// shooting back at what comes into sight, or pressing the panels' buttons only (the
+// mission runs out on its own).
 #pragma once
 
 namespace nf {
 
-enum class BotMode { Fight, Idle };
+enum class BotMode { Fight, Stand, Idle };
 
 }  // namespace nf

@@ -76,7 +76,7 @@ void MissionBot::ProcessInput(World& world) {
 }
 
 bool MissionBot::AnswerPanels(World& world, GamePlay& game) {
-  const bool fights = mode_ == BotMode::Fight;
+  const bool fights = mode_ != BotMode::Idle;
   // In the order a player would deal with them when several show.
   const std::pair<const Ref<GameObject>*, const char*> answers[] = {
       {&game.revivePanel, fights ? "Revive" : "No Thanks"},
@@ -118,7 +118,7 @@ void MissionBot::Fight(World& world, GamePlay& game) {
   const Vector3 feet = player->transform().position();
 
   std::set<std::string> controls;
-  if (!engagement.inSight || engagement.distance > kEngageMetres) {
+  if (mode_ == BotMode::Fight && (!engagement.inSight || engagement.distance > kEngageMetres)) {
     controls = WalkKeys(world, feet, target->transform().position(), camera->Horizontal);
   }
   // In sight the view follows the enemy; otherwise it looks where the walk goes next.

@@ -5,7 +5,9 @@
 // the mission runs, fights: it walks the navigation mesh toward the nearest living enemy
 // with the movement keys, turns the view onto it with mouse motion, holds the fire
 // button while the enemy is in its sights and in range, aims through the gun at long
-// range and reloads — each with the key or button the player's bindings give it. The idle mode presses the panels' buttons the same way
+// range and reloads — each with the key or button the player's bindings give it. The
+// stand mode fights the same way but never walks: it turns and fires from where it
+// spawned at what comes into sight. The idle mode presses the panels' buttons the same way
 // (waiting out the intro, refusing the revive) but never moves, turns or fires.
 // Outside the mission scene it does nothing.
 #pragma once

@@ -28,9 +28,13 @@ void EnemyHealth::Update() {
   }
   // The main camera is the one tagged "MainCamera", as every scene tags its viewing camera.
   if (!camera_ || !camera_->CompareTag("MainCamera")) camera_ = world().FindWithTag("MainCamera");
-  // Turned as the camera is, the panel lies parallel to the screen and reads square on,
-  // even near the edge of the view (a world-space canvas reads looking along its +Z).
-  if (camera_) transform().SetRotation(camera_->transform().rotation());
+  // A look-at that turns the panel's face to the camera's position. A world-space canvas
+  // reads looking along its +Z, so the holder looks at the point opposite the camera:
+  // its +Z then runs from the camera through the panel and the bar is not mirrored.
+  if (camera_) {
+    const Vector3 here = transform().position();
+    transform().LookAt(here + (here - camera_->transform().position()));
+  }
 }
 
 void EnemyHealth::ShowBar(bool shown) {

@@ -5,6 +5,7 @@
 #include "enemies/ai_sense.h"
 #include "enemies/enemy_health.h"
 #include "enemies/force_to_acessible_volume.h"
+#include "enemies/hit_reaction.h"
 #include "enemies/load_scene.h"
 #include "enemies/v_destroy_self.h"
 #include "engine/core/type_registry.h"
@@ -13,6 +14,16 @@
 namespace nf {
 
 void RegisterEnemyTypes(TypeRegistry& types) {
+  types.Register<HitReaction>("HitReaction", [](TypeBuilder<HitReaction>& t) {
+    t.Field("body", &HitReaction::body)
+        .Field("blood", &HitReaction::blood)
+        .Field("deathBurst", &HitReaction::deathBurst)
+        .Field("flinchDegrees", &HitReaction::flinchDegrees)
+        .Field("flinchSeconds", &HitReaction::flinchSeconds)
+        .Field("bloodSeconds", &HitReaction::bloodSeconds)
+        .Field("burstSeconds", &HitReaction::burstSeconds)
+        .Method("OnHit", &HitReaction::OnHit);
+  });
   types.Register<AIBehaviour>("AIBehaviour", [](TypeBuilder<AIBehaviour>& t) {
     t.Field("currentHealth", &AIBehaviour::currentHealth)
         .Field("takeDamage", &AIBehaviour::takeDamage)

@@ -7,7 +7,7 @@
 namespace nf {
 
 void Crosshair::OnGUI() {
-  if (covered_) return;
+  if (covered_ || underPanel_) return;
   Vector2 screen{1280, 720};
   if (const Input* input = world().GetSystem<Input>()) screen = input->screenSize;
   GUI::Label({screen.x * 0.5f - Size * 0.5f, screen.y * 0.5f - Size * 0.5f, Size, Size}, Mark);

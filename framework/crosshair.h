@@ -18,11 +18,15 @@ class Crosshair : public Behaviour {
   // While covered, the mark is not drawn even when the crosshair is enabled.
   void SetCovered(bool covered) { covered_ = covered; }
   bool covered() const { return covered_; }
+  // While a panel of the game lies over the screen's centre, the mark is not drawn either.
+  void SetUnderPanel(bool underPanel) { underPanel_ = underPanel; }
+  bool underPanel() const { return underPanel_; }
 
   void OnGUI() override;
 
  private:
   bool covered_ = false;
+  bool underPanel_ = false;
 };
 
 }  // namespace nf

@@ -8,6 +8,7 @@
 #include "framework/character_name.h"
 #include "framework/crosshair.h"
 #include "framework/scope_overlay.h"
+#include "engine/render/camera.h"
 #include "framework/third_person_camera.h"
 #include "framework/third_person_controller.h"
 #include "framework/third_person_input.h"
@@ -56,7 +57,8 @@ void RegisterFrameworkTypes(TypeRegistry& types) {
         .Field("DefaultFieldOfView", &ThirdPersonCamera::DefaultFieldOfView)
         .Field("ZoomSmoothing", &ThirdPersonCamera::ZoomSmoothing)
         .Field("ShakeAmplitude", &ThirdPersonCamera::ShakeAmplitude)
-        .Field("FarClipDistance", &ThirdPersonCamera::FarClipDistance);
+        .Field("FarClipDistance", &ThirdPersonCamera::FarClipDistance)
+        .Field("Views", &ThirdPersonCamera::Views);
   });
   types.Register<CharacterInventory>("CharacterInventory", [](TypeBuilder<CharacterInventory>& t) {
     t.Field("Weapons", &CharacterInventory::Weapons);

@@ -67,9 +67,15 @@ void ThirdPersonCamera::LateUpdate() {
 
   transform().SetPosition(EyePosition() + shake);
   transform().SetRotation(Euler(Vertical, Horizontal, 0));
-  if (Camera* camera = GetComponent<Camera>()) {
-    camera->fieldOfView = FieldOfView;
-    camera->farClipPlane = FarClipDistance;
+  auto drive = [this](Camera& camera) {
+    camera.fieldOfView = FieldOfView;
+    camera.farClipPlane = FarClipDistance;
+  };
+  if (Views.empty()) {
+    if (Camera* camera = GetComponent<Camera>()) drive(*camera);
+  }
+  for (const Ref<Camera>& view : Views) {
+    if (view) drive(*view);
   }
 }
 

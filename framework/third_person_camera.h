@@ -1,15 +1,19 @@
 // ThirdPersonCamera: the player's camera rig. It sits at the character's eyes, looks
 // along its yaw (`Horizontal`) and pitch (`Vertical`), narrows the field of view to the
 // held gun's zoom while the character aims, and takes up the recoil and shake the
-// character's gun hands over, and drives the Camera on its object. ThirdPersonInput
+// character's gun hands over, and drives the Camera on its object or, when the scene
+// prepares several views of different cost (see `Views`), every one of them. ThirdPersonInput
 // and the game write the angles.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace nf {
 
+class Camera;
 class CharacterMotor;
 class ThirdPersonController;
 
@@ -26,6 +30,9 @@ class ThirdPersonCamera : public Behaviour {
   float ShakeAmplitude = 0.02f;  // metres of shake per unit of shake intensity
   float FieldOfView = 60;        // read-only: the field of view now, degrees
   float FarClipDistance = 1000;  // metres; the game sets it per level quality
+  // The cameras this rig drives (field of view and far clip), whichever of them is shown;
+  // empty: the Camera on its own object.
+  std::vector<Ref<Camera>> Views;
 
   // Recoil still kicking the view (x: yaw degrees, y: pitch degrees up); it recovers at
   // the rate the last shot's gun gave, leaving the player's own looking untouched.

@@ -17,7 +17,10 @@ std::string TwoDigits(float value) {
 }  // namespace
 
 CountdownParts SplitCountdown(float timeLeft) {
-  return {std::floor(timeLeft / 60.0f), std::fmod(timeLeft, 60.0f)};
+  // Whole seconds first: split before rounding, 59.6 s would show as "00:60".
+  const float whole = std::round(timeLeft);
+  const float mins = std::floor(whole / 60.0f);
+  return {mins, whole - mins * 60.0f};
 }
 
 std::string FormatCountdown(float mins, float seconds) { return TwoDigits(mins) + ":" + TwoDigits(seconds); }

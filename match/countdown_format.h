@@ -1,6 +1,7 @@
-// The countdown label's text: whole minutes and the remaining seconds of the time left,
-// each rounded to the nearest whole number and written with at least two digits. GamePlay
-// writes it when a level is set up and every frame while the countdown runs.
+// The countdown label's text: the time left rounded to the nearest whole second (halves
+// away from zero), then split into minutes and seconds, each written with at least two
+// digits, so the seconds run 00–59. GamePlay writes it when a level is set up and every
+// frame while the countdown runs.
 #pragma once
 
 #include <string>
@@ -8,14 +9,13 @@
 namespace nf {
 
 struct CountdownParts {
-  float mins = 0;     // floor(time left / 60)
-  float seconds = 0;  // floating-point remainder of the time left by 60
+  float mins = 0;     // whole minutes of the rounded time left
+  float seconds = 0;  // whole seconds left over, 0–59
 };
 
 CountdownParts SplitCountdown(float timeLeft);
 
-// m + ":" + s, each rounded half away from zero and zero-padded to two digits. The seconds
-// are rounded, not truncated, so a remainder of 59.5 or more shows as 60.
+// m + ":" + s, each rounded half away from zero and zero-padded to two digits.
 std::string FormatCountdown(float mins, float seconds);
 
 }  // namespace nf

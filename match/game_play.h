@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip_ref.h"
@@ -79,6 +80,7 @@ class GamePlay final : public Behaviour, public MissionRewardedVideoListener, pu
   Ref<Text> cashEarnStatement;       // the cleared panel's reward line
   Ref<Text> reviveStatement;         // the revive offer's text, also the video-not-available notice
   Ref<Text> killsText;               // the kills label
+  Ref<Text> failReasonText;          // the failed panel's line saying why: "Time is up" or "You were killed"
 
   // ---- state: flags and the level row ----
   bool revive = false;               // a revive is in progress; cleared by the reward and the refusal
@@ -155,6 +157,10 @@ class GamePlay final : public Behaviour, public MissionRewardedVideoListener, pu
   void LevelCleared();
   void UnlockLevels();
   void SetAnalyticsLevelEnd();
+  // Why the mission failed: "time", "killed", or "" while it has not failed.
+  std::string_view failReason() const;
+  // The countdown label as shown.
+  std::string countdownText() const;
 
   // ---- revive and failure ----
   Sequence WaitForLevelFailedScreen();
@@ -209,6 +215,8 @@ class GamePlay final : public Behaviour, public MissionRewardedVideoListener, pu
   // the intro's end sets back to false, nothing clears it: the intro's delayed repeat of
   // its end steps cannot re-open a mission that has ended.
   bool outcomeDecided_ = false;
+  enum class FailReason { None, Time, Killed };
+  FailReason failReason_ = FailReason::None;
 };
 
 }  // namespace nf

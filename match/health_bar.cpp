@@ -1,6 +1,9 @@
 #include "match/health_bar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -40,6 +43,10 @@ void HealthBar::LateUpdate() {
     } else if (Target) {
       Name->text = Target->name;
     }
+  }
+  // The number beside the bar, rounded up so that a living player never reads 0.
+  if (healthNumber && _cachedCharacterHealth) {
+    healthNumber->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, _cachedCharacterHealth->Health))));
   }
   // 5. The fill covers the fraction Value of the bar.
   if (FillRect) FillRect->anchorMax = Vector2{Value, 1};

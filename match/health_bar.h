@@ -28,6 +28,7 @@ class HealthBar final : public Behaviour {
   Ref<Image> playerHealthImage;    // filled to Value; its object carries the warning sound, it or an ancestor the warning's animator
   Ref<GameObject> ReviveBtn;       // offers a health refill by rewarded video during the warning
   Ref<Text> Name;                  // shows the character's name
+  Ref<Text> healthNumber;          // shows the health left in whole points, beside the bar
   Ref<GameObject> _cachedTarget;              // Target as of the last late step
   Ref<CharacterHealth> _cachedCharacterHealth;  // its health, or none
   Ref<CharacterName> _cachedCharacterName;      // its display name, or none

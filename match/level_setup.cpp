@@ -207,25 +207,24 @@ Sequence GamePlay::WaitToEndCameraPathMovement() {
 }
 
 void GamePlay::OnClickSkipVideo() {
-  // 1. The player's camera sees the level again.
+  // The player's camera sees the level again.
   SetPlayerViewFarClip(kPlayFarClip);
-  // 2.
-  if (mapAssets) mapAssets->transform().localScale = Vector3{1, 1, 1};
-  // 3.
+  // The intro path stops flying and its skip button goes.
   if (cameraPathManager) cameraPathManager->SetActive(false);
-  // 4.
+  if (videoPanel) videoPanel->SetActive(false);
+  // The intro's repeat after a skip can come after the mission's end: an ended mission
+  // shows its controls, minimap and crosshair no more and stays ended, with no second check.
+  if (outcomeDecided_) return;
+  // The minimap, the controls and the crosshair come back.
+  if (mapAssets) mapAssets->transform().localScale = Vector3{1, 1, 1};
   if (controlsPanel) controlsPanel->SetActive(true);
-  // 5.
   SetCrosshairEnabled(true);
-  // 6. The player aims by hand from now on.
+  // The player aims by hand from now on.
   if (fpsPlayer) {
     if (auto* aim = fpsPlayer->GetComponent<AIAim>()) aim->SetEnabled(false);
   }
-  // 7.
-  if (videoPanel) videoPanel->SetActive(false);
-  // 8. The mission runs — unless its outcome was decided meanwhile (the intro's repeat
-  // after a skip can come after the end): then it stays ended, with no second check.
-  if (!outcomeDecided_) isEnd = false;
+  // The mission runs.
+  isEnd = false;
 }
 
 // ---- stubs kept for the scene's bindings ----

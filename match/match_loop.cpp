@@ -73,6 +73,9 @@ void GamePlay::LevelCompleteCheck() {
   if (timeCount <= 0 || GameConstantsLocal::PlayerKilled) {
     isEnd = true;
     outcomeDecided_ = true;
+    // A death in the frame the time runs out counts as the death.
+    failReason_ = GameConstantsLocal::PlayerKilled ? FailReason::Killed : FailReason::Time;
+    if (failReasonText) failReasonText->text = failReason_ == FailReason::Killed ? "You were killed" : "Time is up";
     SetCrosshairEnabled(false);
     StartSequence(WaitForLevelFailedScreen());
   }
@@ -125,6 +128,17 @@ void GamePlay::UnlockLevels() {
   // Widened: LevelNo − 1 cannot overflow, and a match leaves room for the + 1.
   if (int64_t{GameConstantsLocal::LevelNo} - 1 == unlocked) prefs.SetInt(ProfileKeys::UnlockedLevels, unlocked + 1);
 }
+
+std::string_view GamePlay::failReason() const {
+  switch (failReason_) {
+    case FailReason::Time: return "time";
+    case FailReason::Killed: return "killed";
+    case FailReason::None: break;
+  }
+  return "";
+}
+
+std::string GamePlay::countdownText() const { return TimeText ? TimeText->text : std::string(); }
 
 void GamePlay::SetAnalyticsLevelEnd() {
   LogAnalyticsEvent(world(), LevelCompleteEventName(GameConstantsLocal::LevelNo));

@@ -4,24 +4,29 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "framework/crosshair.h"
 #include "match/game_play.h"
 
 namespace nf {
 
-bool MissionCursor::WantsLock(const GamePlay& game, float timeScale) {
-  if (game.isEnd || timeScale <= 0) return false;
+bool MissionCursor::PanelShown(const GamePlay& game) {
   for (const Ref<GameObject>* panel : {&game.objectivePanel, &game.videoPanel, &game.pausePanel, &game.revivePanel,
                                        &game.selectGunPanel, &game.levelClearedPanel, &game.levelFailedPanel,
                                        &game.ratePanel, &game.loadingPanel}) {
-    if (*panel && (*panel)->activeInHierarchy()) return false;
+    if (*panel && (*panel)->activeInHierarchy()) return true;
   }
-  return true;
+  return false;
+}
+
+bool MissionCursor::WantsLock(const GamePlay& game, float timeScale) {
+  return !game.isEnd && timeScale > 0 && !PanelShown(game);
 }
 
 void MissionCursor::Update() {
   GamePlay* game = GetComponent<GamePlay>();
   const bool locked = game && WantsLock(*game, time().timeScale);
   SetLocked(locked);
+  if (game && game->crosshair) game->crosshair->SetUnderPanel(PanelShown(*game));
   const Input* input = world().GetSystem<Input>();
   if (!locked || !input) return;
   if (bindings_.Current(world().prefs(), log()).Pressed(*input, InputAction::Pause) ||

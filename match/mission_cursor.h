@@ -2,8 +2,8 @@
 // panel wants the pointer, the cursor is locked to the view and hidden, so moving the
 // mouse looks around; whenever a panel shows (objective, intro, pause, revive, gun
 // choice, the outcome panels) or the game is frozen, the cursor is free to press its
-// buttons. The pause key (Escape unless rebound) or a controller's Start during play
-// opens the pause menu. Sits next to GamePlay.
+// buttons, and the crosshair hides under the panel. The pause key (Escape unless
+// rebound) or a controller's Start during play opens the pause menu. Sits next to GamePlay.
 #pragma once
 
 #include "engine/core/component.h"
@@ -20,6 +20,8 @@ class MissionCursor final : public Behaviour {
 
   // Whether the mission wants the cursor locked this frame.
   static bool WantsLock(const GamePlay& game, float timeScale);
+  // Whether one of the mission's panels shows.
+  static bool PanelShown(const GamePlay& game);
 
  private:
   void SetLocked(bool locked);

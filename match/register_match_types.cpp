@@ -8,11 +8,14 @@
 #include "framework/character_name.h"
 #include "framework/crosshair.h"
 #include "framework/third_person_controller.h"
+#include "match/ammo_counter.h"
 #include "match/game_play.h"
 #include "match/gun_panel.h"
+#include "match/gun_picture.h"
 #include "match/health_bar.h"
 #include "match/minimap.h"
 #include "match/mission_cursor.h"
+#include "match/shot_feedback.h"
 #include "match/mission_start_event.h"
 #include "match/tags.h"
 #include "player/character_health.h"
@@ -62,6 +65,7 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Field("cashEarnStatement", &GamePlay::cashEarnStatement)
         .Field("reviveStatement", &GamePlay::reviveStatement)
         .Field("killsText", &GamePlay::killsText)
+        .Field("failReasonText", &GamePlay::failReasonText)
         .Field("revive", &GamePlay::revive)
         .Field("isEnd", &GamePlay::isEnd)
         .Field("knifeEnable", &GamePlay::knifeEnable)
@@ -155,6 +159,19 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
   types.Register<MissionCursor>("MissionCursor");
+  types.Register<GunPicture>("GunPicture", [](TypeBuilder<GunPicture>& t) {
+    t.Field("gun", &GunPicture::gun).Field("margin", &GunPicture::margin);
+  });
+  types.Register<AmmoCounter>("AmmoCounter", [](TypeBuilder<AmmoCounter>& t) { t.Field("player", &AmmoCounter::player); });
+  types.Register<ShotFeedback>("ShotFeedback", [](TypeBuilder<ShotFeedback>& t) {
+    t.Field("player", &ShotFeedback::player)
+        .Field("hitMarker", &ShotFeedback::hitMarker)
+        .Field("killSound", &ShotFeedback::killSound)
+        .Field("impact", &ShotFeedback::impact)
+        .Field("noiseRadius", &ShotFeedback::noiseRadius)
+        .Field("markerSeconds", &ShotFeedback::markerSeconds)
+        .Field("headMargin", &ShotFeedback::headMargin);
+  });
   types.Register<MissionStartEvent>("MissionStartEvent", [](TypeBuilder<MissionStartEvent>& t) {
     t.Field("onMissionStart", &MissionStartEvent::onMissionStart);
   });
@@ -179,6 +196,7 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Field("playerHealthImage", &HealthBar::playerHealthImage)
         .Field("ReviveBtn", &HealthBar::ReviveBtn)
         .Field("Name", &HealthBar::Name)
+        .Field("healthNumber", &HealthBar::healthNumber)
         .Field("_cachedTarget", &HealthBar::_cachedTarget)
         .Field("_cachedCharacterHealth", &HealthBar::_cachedCharacterHealth)
         .Field("_cachedCharacterName", &HealthBar::_cachedCharacterName);

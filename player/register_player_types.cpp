@@ -11,6 +11,7 @@
 #include "player/gun_skins.h"
 #include "player/inventory_gun_names.h"
 #include "player/projectile.h"
+#include "player/muzzle_flash.h"
 #include "player/upgrade_gun_script.h"
 
 namespace nf {
@@ -90,6 +91,14 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("Direction", &Projectile::Direction)
         .Field("Target", &Projectile::Target)
         .Field("Hit", &Projectile::Hit);
+  });
+  types.Register<MuzzleFlash>("MuzzleFlash", [](TypeBuilder<MuzzleFlash>& t) {
+    t.Field("flash", &MuzzleFlash::flash)
+        .Field("model", &MuzzleFlash::model)
+        .Field("flashSeconds", &MuzzleFlash::flashSeconds)
+        .Field("kickBack", &MuzzleFlash::kickBack)
+        .Field("kickPitch", &MuzzleFlash::kickPitch)
+        .Field("recovery", &MuzzleFlash::recovery);
   });
   types.Register<GunSkins>("GunSkins", [](TypeBuilder<GunSkins>& t) { t.Field("catalogue", &GunSkins::catalogue); });
   types.Register<UpgradeGunScript>("UpgradeGunScript", [](TypeBuilder<UpgradeGunScript>& t) {

@@ -29,6 +29,9 @@ WOOD = "materials/wood.json"
 EARTH = "materials/earth.json"
 FOLIAGE = "materials/foliage.json"
 FLAME = "materials/torch_flame.json"
+TORCH_HEAD = "materials/mat_torch_01.json"
+# Metres: the usual length of a torch flame's bounds, which twinkle adds to its light.
+FLAME_SIZE = 0.9
 CONTROLLER = "/GameController"
 MUSIC = 1  # an AudioSource's group: the music volume of the settings
 # Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
@@ -46,7 +49,18 @@ PIECE = 12
 SKY = "materials/night_sky.json"
 # Canvas units the HUD's top row leaves free for the banner ad strip (7% of the screen's
 # height) that a run from the splash shows over every scene.
-BANNER = 56
+BANNER_STRIP = 56
+LEAVES = "materials/leaves.json"
+MOSS = "materials/moss_stone.json"
+BOOKS = "materials/books.json"
+DRESSED = "materials/dressed_stone.json"
+CHARRED = "materials/charred_wood.json"
+BANNER_CLOTH = "materials/banner.json"
+SMOKE = "materials/smoke.json"
+# Layers of decoration that the cheaper of the player's views leave out: the medium view
+# draws no DECOR, the low view neither DECOR nor DETAIL.
+DETAIL = 11  # undergrowth and vines
+DECOR = 12   # vault ribs, merlons, rubble, banners
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None, tag=None):
@@ -145,19 +159,23 @@ def ridge(name, points, height, thickness, material=STONE):
 
 
 def torch(name, x, z, height=2.2, colour=(1.0, 0.55, 0.2), intensity=2.6, light_range=12):
-    """A wooden post with a flickering flame and a warm point light at its top."""
-    return obj(name, position=[x, 0, z], children=[
+    """A wooden post with a glowing head, a flame and a warm point light at its top. The
+    torch's twinkle moves the light with the flame and brightens it by the flame's size,
+    about FLAME_SIZE metres, so the light is set that much dimmer than its mean."""
+    return obj(name, position=[x, 0, z], components=[{"type": "twinkle"}], children=[
         obj("Post", position=[0, height / 2, 0], scale=[0.15, height, 0.15], components=[
             {"type": "MeshRenderer", "mesh": "Cube", "material": WOOD}]),
-        obj("Flame", position=[0, height + 0.1, 0], components=[
+        obj("Head", position=[0, height + 0.02, 0], scale=[0.13, 0.09, 0.13], components=[
+            {"type": "MeshRenderer", "mesh": "Cylinder", "material": TORCH_HEAD}]),
+        obj("fx_fire", position=[0, height + 0.1, 0], components=[
             {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1,
              "startLifetime": 0.6, "startSpeed": 0.9, "startSize": 0.35, "startColor": [1.0, 0.6, 0.25, 1],
              "gravityModifier": -0.1, "rateOverTime": 30, "maxParticles": 40, "shape": "cone", "angle": 12,
              "radius": 0.06},
             {"type": "ParticleSystemRenderer", "material": FLAME}]),
         obj("Light", position=[0, height + 0.3, 0], components=[
-            {"type": "Light", "lightType": "Point", "color": list(colour) + [1], "intensity": intensity,
-             "range": light_range}]),
+            {"type": "Light", "lightType": "Point", "color": list(colour) + [1],
+             "intensity": round(max(0.3, intensity - FLAME_SIZE), 3), "range": light_range}]),
     ])
 
 
@@ -168,14 +186,162 @@ def glow(name, x, y, z, colour, intensity, light_range):
          "range": light_range}])
 
 
-def tree(name, x, z, height=5.0):
+def tree(name, x, z, height=5.0, jungle=False):
+    """A tree: a trunk that stops the player and a crown drawn only. A jungle tree's crown
+    is a wide, flat spread of leaves with a second tier, over buttress roots."""
+    trunk = obj("Trunk", position=[0, height / 2, 0], scale=[0.5, height, 0.5], components=[
+        {"type": "MeshRenderer", "mesh": "Cylinder", "material": WOOD},
+        {"type": "BoxCollider", "size": [1, 1, 1]}])
+    if not jungle:
+        return obj(name, position=[x, 0, z], children=[trunk, obj("Crown", position=[0, height + 0.8, 0], scale=[3, 3, 3],
+                                                                    components=[{"type": "MeshRenderer", "mesh": "Sphere",
+                                                                                 "material": FOLIAGE}])])
+    spread = 4 + height * 0.5
     return obj(name, position=[x, 0, z], children=[
-        obj("Trunk", position=[0, height / 2, 0], scale=[0.5, height, 0.5], components=[
-            {"type": "MeshRenderer", "mesh": "Cylinder", "material": WOOD},
-            {"type": "BoxCollider", "size": [1, 1, 1]}]),
-        obj("Crown", position=[0, height + 0.8, 0], scale=[3, 3, 3], components=[
-            {"type": "MeshRenderer", "mesh": "Sphere", "material": FOLIAGE}]),
+        trunk,
+        deco("Crown", [0, height + 0.6, 0], [spread, 1.8, spread], LEAVES, mesh="Sphere"),
+        deco("Crown Top", [0.6, height + 1.6, -0.4], [spread * 0.6, 1.4, spread * 0.6], LEAVES, mesh="Sphere"),
+        deco("Root 1", [0.28, 0.18, 0.0], [0.6, 0.4, 0.12], WOOD, yaw=0, roll=-30, layer=DETAIL),
+        deco("Root 2", [-0.24, 0.18, 0.16], [0.6, 0.4, 0.12], WOOD, yaw=140, roll=-30, layer=DETAIL),
+        deco("Root 3", [0.0, 0.18, -0.28], [0.6, 0.4, 0.12], WOOD, yaw=250, roll=-30, layer=DETAIL),
     ])
+
+
+def deco(name, centre, size, material, yaw=0.0, pitch=0.0, roll=0.0, mesh="Cube", layer=None):
+    """A piece drawn only (no collider): it never changes where anyone can walk."""
+    node = obj(name, position=centre, rotation=[pitch, yaw, roll] if (yaw or pitch or roll) else None, scale=size,
+               components=[{"type": "MeshRenderer", "mesh": mesh, "material": material}])
+    if layer is not None:
+        node["layer"] = layer
+    return node
+
+
+def wall_pieces(level, prefixes):
+    """The box pieces of `level`'s geometry whose names start with one of `prefixes`, as
+    (name, centre, size, yaw)."""
+    found = []
+    for node in level.geometry:
+        if not node["name"].startswith(tuple(prefixes)) or "scale" not in node:
+            continue
+        found.append((node["name"], node["position"], node["scale"], node.get("rotation", [0, 0, 0])[1]))
+    return found
+
+
+def crenellate(level, prefixes, material=STONE, spacing=2.5):
+    """Merlons along the top of the named walls: a fort's walls read as a fort's."""
+    for name, (x, y, z), (thick, height, length), yaw in wall_pieces(level, prefixes):
+        count = max(1, int(length / spacing))
+        for i in range(count):
+            along = -length / 2 + (i + 0.5) * length / count
+            offset = rotate_yaw([0, 0, along], yaw)
+            level.props.append(deco("%s Merlon %d" % (name, i + 1), [x + offset[0], y + height / 2 + 0.45, z + offset[2]],
+                                    [thick * 1.05, 0.9, spacing * 0.5], material, yaw, layer=DECOR))
+
+
+def bushy(level, rng, prefixes):
+    """Leafy mounds along the tops and feet of the named thickets, so they read as a
+    tangle of growth and not as clipped hedges."""
+    for name, (x, y, z), (thick, height, length), yaw in wall_pieces(level, prefixes):
+        for i in range(max(1, int(length / 3))):
+            along = rng.uniform(-length / 2, length / 2)
+            offset = rotate_yaw([rng.uniform(-thick / 3, thick / 3), 0, along], yaw)
+            size = rng.uniform(2.0, 3.4)
+            level.props.append(deco("%s Bush %d" % (name, i + 1), [x + offset[0], y + height / 2 + rng.uniform(-0.2, 0.5),
+                                                                    z + offset[2]],
+                                    [size, rng.uniform(1.2, 2.2), size], LEAVES, rng.uniform(0, 180), mesh="Sphere"))
+            foot = rotate_yaw([thick / 2 + 0.3, 0, rng.uniform(-length / 2, length / 2)], yaw)
+            side = rng.choice((-1, 1))
+            level.props.append(deco("%s Fern %d" % (name, i + 1), [x + side * foot[0], 0.25, z + side * foot[2]],
+                                    [1.6, 0.6, 1.6], FOLIAGE, rng.uniform(0, 180), mesh="Sphere", layer=DETAIL))
+
+
+def rib(name, start, end, material=DRESSED):
+    """A straight stone rib from `start` to `end` (x, y, z), drawn only."""
+    d = [end[k] - start[k] for k in range(3)]
+    horizontal = math.hypot(d[0], d[2])
+    length = math.sqrt(horizontal * horizontal + d[1] * d[1])
+    middle = [(start[k] + end[k]) / 2 for k in range(3)]
+    return deco(name, middle, [0.45, 0.5, length], material, yaw=math.degrees(math.atan2(d[0], d[2])),
+                pitch=-math.degrees(math.atan2(d[1], horizontal)), layer=DECOR)
+
+
+def vault(level, name, x0, z0, x1, z1, bay, spring, crown, skip=lambda bx0, bz0, bx1, bz1: False):
+    """Groin vaults over (x0, z0)-(x1, z1) in square bays: two crossing ribs per bay, each
+    rising from its corners at `spring` to a boss under the ceiling at `crown`. Bays that
+    `skip` names (a wall runs through them) are left flat."""
+    columns, rows = int(round((x1 - x0) / bay)), int(round((z1 - z0) / bay))
+    for i in range(columns):
+        for j in range(rows):
+            bx0, bz0 = x0 + i * bay, z0 + j * bay
+            bx1, bz1 = bx0 + bay, bz0 + bay
+            if skip(bx0, bz0, bx1, bz1):
+                continue
+            centre = [(bx0 + bx1) / 2, crown, (bz0 + bz1) / 2]
+            label = "%s Bay %d-%d" % (name, i + 1, j + 1)
+            for k, (cx, cz) in enumerate([(bx0, bz0), (bx1, bz1), (bx1, bz0), (bx0, bz1)]):
+                level.props.append(rib("%s Rib %d" % (label, k + 1), [cx, spring, cz], centre))
+            level.props.append(deco(label + " Boss", centre, [0.6, 0.4, 0.6], DRESSED, mesh="Sphere", layer=DECOR))
+
+
+def ruin_houses(level, rng, share):
+    """Burnt-out houses: of the roofs, `share` are gone, leaving charred rafters, broken
+    wall tops, rubble at the walls' feet and here and there a fire still smouldering."""
+    kept = []
+    ruined = 0
+    for node in level.geometry:
+        if not node["name"].endswith(" Roof") or rng.random() >= share:
+            kept.append(node)
+            continue
+        ruined += 1
+        house = node["name"][:-len(" Roof")]
+        body = next(n for n in level.geometry if n["name"] == house)
+        (x, y, z), (w, h, d) = body["position"], body["scale"]
+        along_x = w >= d
+        for k in range(3):
+            t = (k + 1) / 4.0
+            at = [x - w / 2 + w * t, h + 0.4, z] if along_x else [x, h + 0.4, z - d / 2 + d * t]
+            level.props.append(deco("%s Rafter %d" % (house, k + 1), at, [0.2, 0.2, d + 0.4] if along_x else [w + 0.4, 0.2, 0.2],
+                                    CHARRED, roll=rng.uniform(-18, 18), layer=DECOR))
+        for k in range(4):
+            px = x + rng.uniform(-w / 2, w / 2)
+            pz = z + rng.uniform(-d / 2, d / 2)
+            level.props.append(deco("%s Broken Top %d" % (house, k + 1), [px, h + 0.4, pz],
+                                    [rng.uniform(1, 2.5), rng.uniform(0.4, 1.2), rng.uniform(1, 2.5)], body["components"][0]["material"],
+                                    rng.uniform(0, 90), layer=DECOR))
+        side = rng.choice((-1, 1))
+        foot = [x + side * (w / 2 + 0.5), 0.2, z] if not along_x else [x, 0.2, z + side * (d / 2 + 0.5)]
+        level.props.append(deco("%s Rubble" % house, foot, [1.6, 0.45, 1.4], STONE, rng.uniform(0, 90), layer=DECOR))
+        if ruined % 3 == 1:
+            level.lights.append(glow("%s Embers" % house, x, h + 0.8, z, (1.0, 0.35, 0.1), 1.4, 9))
+            level.props.append(obj("%s Smoke" % house, position=[x, h + 0.5, z], components=[
+                {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 2, "startLifetime": 5,
+                 "startSpeed": 1.2, "startSize": 2.5, "startColor": [0.12, 0.1, 0.1, 0.45], "gravityModifier": -0.02,
+                 "rateOverTime": 3, "maxParticles": 18, "shape": "cone", "angle": 15, "radius": 1.5},
+                {"type": "ParticleSystemRenderer", "material": SMOKE}]))
+    level.geometry[:] = kept
+
+
+def overgrow(level, rng, x0, z0, x1, z1, canopies, ferns, vines):
+    """The jungle's roof and floor over (x0, z0)-(x1, z1), drawn only: spreads of canopy
+    high overhead, vines hanging from it, ferns and saplings in the undergrowth."""
+    for i in range(canopies):
+        x, z = rng.uniform(x0, x1), rng.uniform(z0, z1)
+        w = rng.uniform(7, 12)
+        level.props.append(deco("Canopy %d" % (i + 1), [x, rng.uniform(8.5, 11), z], [w, rng.uniform(1.4, 2.4), w * rng.uniform(0.7, 1.2)],
+                                LEAVES, rng.uniform(0, 180), mesh="Sphere"))
+    for i in range(vines):
+        x, z = rng.uniform(x0, x1), rng.uniform(z0, z1)
+        length = rng.uniform(3, 6)
+        level.props.append(deco("Vine %d" % (i + 1), [x, 9.5 - length / 2, z], [0.06, length, 0.06], LEAVES,
+                                mesh="Cylinder", layer=DETAIL))
+    for i in range(ferns):
+        x, z = rng.uniform(x0, x1), rng.uniform(z0, z1)
+        size = rng.uniform(0.9, 1.8)
+        level.props.append(deco("Fern %d" % (i + 1), [x, size * 0.15, z], [size, size * 0.45, size], FOLIAGE,
+                                rng.uniform(0, 180), mesh="Sphere", layer=DETAIL))
+        if i % 3 == 0:
+            level.props.append(deco("Sapling %d" % (i + 1), [x + 0.4, 0.7, z], [0.05, 1.4, 0.05], WOOD, mesh="Cylinder",
+                                    layer=DETAIL))
 
 
 def house(name, x, z, width, depth, height, material):
@@ -252,12 +418,24 @@ class Atmosphere:
         self.moon_colour = moon_colour
         self.moon_intensity = moon_intensity
 
+    def sky(self):
+        """The level's cube-map sky: its horizon the fog's colour, so the fogged distance
+        meets the sky, a darker zenith and the level's moon."""
+        horizon = [round(c * 1.4, 3) for c in self.fog_colour]
+        return {"recipe": "sky", "size": 256, "seed": 2,
+                "top": [round(c * 0.3, 3) for c in self.fog_colour], "horizon": horizon,
+                "bottom": [round(c * 0.6, 3) for c in self.fog_colour],
+                "stars": 0.002, "starColor": [0.85, 0.85, 0.9],
+                "moon": [0.4, 0.5, 0.8], "moonColor": [round(0.4 + 0.6 * c, 3) for c in self.moon_colour],
+                "moonSize": 4}
+
     def objects(self):
         return [
             obj("Atmosphere", components=[{
                 "type": "RenderSettings", "fog": True, "fogMode": "ExponentialSquared",
                 "fogColor": list(self.fog_colour) + [1], "fogDensity": self.fog_density,
-                "ambientLight": list(self.ambient) + [1], "skybox": SKY}]),
+                "ambientLight": list(self.ambient) + [1]},
+                {"type": "SkyboxReplacer", "skyCube": self.sky()}]),
             obj("Moonlight", rotation=[38, -35, 0], components=[
                 {"type": "Light", "lightType": "Directional", "color": list(self.moon_colour) + [1],
                  "intensity": self.moon_intensity}]),
@@ -446,6 +624,44 @@ def reachability(boxes, start, label):
     return reaches
 
 
+EYE_HEIGHT = 1.6   # metres: the player's eyes above its feet
+VIEW_CLEAR = 6.0   # metres a view must see before it meets a solid
+VIEW_STEP = 0.1    # metres between the points the view check tests
+
+
+def view_blocker(boxes, eye, direction, reach=VIEW_CLEAR):
+    """The solid that the view from `eye` along `direction` meets within `reach` metres,
+    with its distance, or None when the view is clear that far."""
+    length = math.sqrt(sum(c * c for c in direction))
+    if length == 0:
+        return None
+    unit = [c / length for c in direction]
+    steps = int(reach / VIEW_STEP)
+    for i in range(1, steps + 1):
+        d = i * VIEW_STEP
+        x, y, z = (eye[k] + unit[k] * d for k in range(3))
+        for b in boxes:
+            if b.bottom < y < b.top and b.covers(x, z):
+                return b, d
+    return None
+
+
+def check_views(level, boxes, label):
+    """Fails when the player's first view from the spawn point, or the intro's last view,
+    meets a solid within VIEW_CLEAR metres: a mission opens on open space, not a wall."""
+    (sx, sy, sz), yaw = level.spawn
+    views = [("the view from the spawn point", [sx, sy + EYE_HEIGHT, sz], rotate_yaw([0, 0, 1], yaw))]
+    if level.intro:
+        position, target = level.intro[-1]
+        views.append(("the intro's last view", position, [target[k] - position[k] for k in range(3)]))
+    for what, eye, direction in views:
+        blocked = view_blocker(boxes, eye, direction)
+        if blocked:
+            solid, distance = blocked
+            raise PlacementError("%s: %s meets \"%s\" %.1f m away (%.0f m must be clear)"
+                                 % (label, what, solid.name, distance, VIEW_CLEAR))
+
+
 def check_placement(level):
     """Fails loudly when an enemy, a patrol waypoint, the spawn point or a torch of `level`
     stands inside a solid of its geometry (walls turned about the vertical included, with
@@ -472,6 +688,7 @@ def check_placement(level):
                 raise PlacementError("%s: %s at (%.1f, %.1f) lies inside \"%s\"" % (label, what, x, z, b.name))
         if not any(b.supports(y) and b.covers(x, z) for b in boxes):
             raise PlacementError("%s: %s at (%.1f, %.1f) stands off the ground" % (label, what, x, z))
+    check_views(level, boxes, label)
     reaches = reachability(boxes, level.spawn[0], label)
     for what, (x, y, z), _, walked in points:
         if walked and not reaches(x, z):
@@ -484,15 +701,27 @@ WITCH = {"chaseStopDistanse": 12.0}
 # Witches of the jungle and beyond: four hits each instead of three, and they open fire as
 # soon as they notice the player (14 m).
 HARD_WITCH = {"chaseStopDistanse": 13.5, "takeDamage": 25}
+# The fort's wolves take four hits, not two, run faster and notice the player from 18 m:
+# with the pistol they reach the player and bite before they fall.
+FORT_WOLF = {"takeDamage": 25, "chaseSpeed": 8.0, "sense": 18}
+# Witches in the open fields of missions 2 and 5: four hits, and they notice the player
+# from 18 m and cast from 16 m.
+FIELD_WITCH = {"chaseStopDistanse": 16.0, "takeDamage": 25, "sense": 18}
+# The canyon's witches of mission 2: four hits; they notice the player from 22 m, round
+# the spurs, and cast from 19 m.
+CANYON_WITCH = dict(FIELD_WITCH, sense=22, chaseStopDistanse=19.0)
+# The basement's witches: five hits in its close vaults.
+VAULT_WITCH = dict(WITCH, takeDamage=20)
 # Wizards open fire as soon as they notice the player (18 m), not at 14 m.
 HARD_WIZARD = {"chaseStopDistanse": 17.0}
 # Wolves of the dark and of the devils' jungle: faster, three hits each.
 HARD_WOLF = {"chaseSpeed": 7.5, "takeDamage": 34}
 # In the dark every kind hunts by ear: it notices the player from farther off and, witch or
-# wizard, opens fire from there.
-DARK_WOLF = dict(HARD_WOLF, sense=18)
-DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0)
-DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0)
+# wizard, opens fire from there; each takes more hits than elsewhere (a wolf five, a witch
+# seven, a wizard eight).
+DARK_WOLF = dict(HARD_WOLF, sense=18, takeDamage=20)
+DARK_WITCH = dict(HARD_WITCH, sense=18, chaseStopDistanse=16.0, takeDamage=16)
+DARK_WIZARD = dict(HARD_WIZARD, sense=24, chaseStopDistanse=20.0, takeDamage=12.5)
 
 
 def fort_gate():
@@ -536,22 +765,27 @@ def fort_gate():
     g.append(box("Cart 2", [20, 0.8, -58], [2, 1.6, 3.5], WOOD, -70))
     g.append(box("Cart 3", [-6, 0.8, -76], [2, 1.6, 3.5], WOOD, 80))
     g.append(box("Hay Stack", [12, 0.9, 18], [3, 1.8, 2], WOOD, 30))
+    crenellate(level, ("Gate Wall", "Courtyard Wall"))
+    crenellate(level, ("Gate Tower",), spacing=1.4)
+    for side in (-1, 1):
+        level.props.append(deco("Banner %s" % ("West" if side < 0 else "East"), [side * 5, 5.5, 7.9], [1.6, 4, 0.05],
+                                BANNER_CLOTH, layer=DECOR))
     level.add_torches([(-26, -84), (26, -66), (-26, -48), (26, -30), (-26, -14), (-3.8, 7.6), (3.8, 7.6), (12, -98),
                        (-12, 22), (12, 28), (-10, 51), (10, 51), (24, 40), (-28, 44)])
     # Wolves, two or three to a stretch of road; they notice the player within ten metres.
-    level.add_enemy("wolf", -26, -72, 90, [(-30, -68), (-12, -76)])
-    level.add_enemy("wolf", 8, -72, 270, [(22, -70), (-2, -74)])
-    level.add_enemy("wolf", 24, -56, 270, [(28, -52), (8, -58)])
-    level.add_enemy("wolf", -6, -54, 90, [(-22, -56), (-6, -50)])
-    level.add_enemy("wolf", -24, -38, 90, [(-28, -32), (-8, -40)])
-    level.add_enemy("wolf", 10, -36, 270, [(22, -34), (4, -40)])
-    level.add_enemy("wolf", 24, -20, 270, [(28, -16), (8, -22)])
-    level.add_enemy("wolf", -12, 0, 90, [(-20, 4), (-4, -4)])
-    level.add_enemy("wolf", 14, 2, 270, [(22, -4), (8, 4)])
-    level.add_enemy("wolf", -16, 28, 180, [(-18, 16), (-8, 32)])
-    level.add_enemy("wolf", 16, 32, 180, [(14, 20), (12, 36)])
-    level.add_enemy("wolf", -10, 55, 90, [(10, 55), (-26, 56)])
-    level.add_enemy("wolf", 16, 56, 270, [(-14, 56), (28, 54)])
+    level.add_enemy("wolf", -26, -72, 90, [(-30, -68), (-12, -76)], **FORT_WOLF)
+    level.add_enemy("wolf", 8, -72, 270, [(22, -70), (-2, -74)], **FORT_WOLF)
+    level.add_enemy("wolf", 24, -56, 270, [(28, -52), (8, -58)], **FORT_WOLF)
+    level.add_enemy("wolf", -6, -54, 90, [(-22, -56), (-6, -50)], **FORT_WOLF)
+    level.add_enemy("wolf", -24, -38, 90, [(-28, -32), (-8, -40)], **FORT_WOLF)
+    level.add_enemy("wolf", 10, -36, 270, [(22, -34), (4, -40)], **FORT_WOLF)
+    level.add_enemy("wolf", 24, -20, 270, [(28, -16), (8, -22)], **FORT_WOLF)
+    level.add_enemy("wolf", -12, 0, 90, [(-20, 4), (-4, -4)], **FORT_WOLF)
+    level.add_enemy("wolf", 14, 2, 270, [(22, -4), (8, 4)], **FORT_WOLF)
+    level.add_enemy("wolf", -16, 28, 180, [(-18, 16), (-8, 32)], **FORT_WOLF)
+    level.add_enemy("wolf", 16, 32, 180, [(14, 20), (12, 36)], **FORT_WOLF)
+    level.add_enemy("wolf", -10, 55, 90, [(10, 55), (-26, 56)], **FORT_WOLF)
+    level.add_enemy("wolf", 16, 56, 270, [(-14, 56), (28, 54)], **FORT_WOLF)
     level.spawn = ([8, 0, -96], 0)
     level.intro = [([-30, 16, -100], [0, 3, -60]), ([-20, 14, -50], [0, 3, 10]), ([0, 14, -4], [0, 3, 30]),
                    ([16, 18, 30], [0, 2, 55]), ([14, 10, -70], [8, 1, -96]), ([8, 2.2, -99.5], [8, 1.6, -88])]
@@ -586,14 +820,14 @@ def witches_path():
     level.add_torches([(-6, -68), (20, -50), (-20, -28), (20, -6), (-20, 16), (20, 38), (-3, 50), (3, 50)],
                       colour=(0.9, 0.5, 0.3))
     level.lights.append(glow("Nest Glow", 0, 2.5, 60, (0.4, 1.0, 0.35), 2.0, 12))
-    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **WITCH)
-    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **WITCH)
+    level.add_enemy("witch", 20, -42, 180, [(24, -36), (6, -44)], **CANYON_WITCH)
+    level.add_enemy("witch", -20, -20, 90, [(-24, -14), (-4, -22)], **CANYON_WITCH)
     level.add_enemy("wolf", 18, 2, 270, [(24, 8), (4, 0)])
-    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **WITCH)
-    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **WITCH)
-    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **WITCH)
-    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **WITCH)
-    level.add_enemy("witch", 0, 67, 180, **WITCH)
+    level.add_enemy("witch", -18, 24, 180, [(-24, 22), (-6, 26)], **CANYON_WITCH)
+    level.add_enemy("witch", 22, 44, 180, [(26, 50)], **CANYON_WITCH)
+    level.add_enemy("witch", -4, 54, 180, [(-6, 66)], **CANYON_WITCH)
+    level.add_enemy("witch", 5, 55, 180, [(6, 66)], **CANYON_WITCH)
+    level.add_enemy("witch", 0, 67, 180, **CANYON_WITCH)
     level.spawn = ([0, 0, -70], 0)
     level.intro = [([0, 22, -74], [0, 0, -30]), ([16, 16, -20], [0, 0, 10]), ([-10, 16, 20], [0, 0, 50]),
                    ([0, 12, 46], [0, 1, 60]), ([0, 2.2, -73], [0, 1.6, -54])]
@@ -613,20 +847,20 @@ def main_library():
     g += wall("Partition South", (-31, -16), (31, -16), 8, 1, gaps=[(55, 4)])
     g += wall("Partition North", (-31, 16), (31, 16), 8, 1, gaps=[(7, 4)])
     # The first hall: two long stacks, open at alternate ends.
-    g.append(box("Stack A1", [-5, 2, -37], [51, 4, 1.2], WOOD))
-    g.append(box("Stack A2", [5, 2, -27], [51, 4, 1.2], WOOD))
+    g.append(box("Stack A1", [-5, 2, -37], [51, 4, 1.2], BOOKS))
+    g.append(box("Stack A2", [5, 2, -27], [51, 4, 1.2], BOOKS))
     for i, (x, z) in enumerate([(-22, -41.5), (10, -41.5), (-10, -32), (18, -32), (-18, -21.5), (8, -21.5)]):
         g.append(box("Book Cart %d" % (i + 1), [x, 0.6, z], [1.0, 1.2, 1.8], WOOD, 90))
     # The second hall: stacks running north-south, crossed at either end.
     for col, x in enumerate((-24, -16, -8, 8, 16, 24)):
-        g.append(box("Shelf B%d" % (col + 1), [x, 2, 0], [1.2, 4, 20], WOOD))
+        g.append(box("Shelf B%d" % (col + 1), [x, 2, 0], [1.2, 4, 20], BOOKS))
     # The reading hall: tables, shelves along the walls and the archive in its corner.
-    g.append(box("Reading Table 1", [-8, 0.45, 30], [3, 0.9, 8], WOOD))
-    g.append(box("Reading Table 2", [8, 0.45, 30], [3, 0.9, 8], WOOD))
+    g.append(box("Reading Table 1", [-8, 0.45, 30], [3, 0.9, 8], BOOKS))
+    g.append(box("Reading Table 2", [8, 0.45, 30], [3, 0.9, 8], BOOKS))
     for i, x in enumerate((-27, -19)):
-        g.append(box("Shelf C%d" % (i + 1), [x, 2, 36], [1.2, 4, 14], WOOD))
+        g.append(box("Shelf C%d" % (i + 1), [x, 2, 36], [1.2, 4, 14], BOOKS))
     g += wall("Archive Wall", (12, 36), (31, 36), 8, 1, gaps=[(4, 3)])
-    g.append(box("Archive Shelf", [22, 2, 44], [14, 4, 1.2], WOOD))
+    g.append(box("Archive Shelf", [22, 2, 44], [14, 4, 1.2], BOOKS))
     g.append(ceiling(-31, -47, 31, 47, 8, WOOD))
     stands = [(-26, -44), (0, -44), (26, -42), (-14, -34.5), (14, -29.5), (28, -32), (-28, -22), (0, -19),
               (-26, -12), (0, -12), (-12, 0), (-4, 0), (4, 0), (0, 10), (-26, 12), (-12, 24), (12, 24), (0, 36),
@@ -700,22 +934,29 @@ def basement():
         g.append(box(name, centre, size, STONE, solid=False))
     g.append(box("Shaft Floor", [0, -8.25, 0], [6, 0.5, 6], EARTH, solid=False))
     g.append(ceiling(-44, -44, 44, 44, 4.5))
+
+    def through_walls(bx0, bz0, bx1, bz1):
+        overlaps_hall = bx0 < 14.5 and bx1 > -14.5 and bz0 < 14.5 and bz1 > -14.5
+        crosses_cellar_wall = bz0 < -2 < bz1 and bx0 < -13
+        return overlaps_hall or crosses_cellar_wall
+    vault(level, "Cellar Vault", -44, -44, 44, 44, 11, 2.7, 4.45, through_walls)
+    vault(level, "Hall Vault", -12.25, -12.25, 12.25, 12.25, 6.125, 2.7, 4.45)
     sconces = [(-40, -40), (-34, -16), (-15, -28), (-2, -40), (3, -16), (24, -40), (40, -26), (18, -13), (32, 0),
                (40, 10), (18, 20), (36, 36), (17, 24), (0, 40), (-12, 18), (-24, 40), (-40, 12), (-10, -9),
                (10, -9), (-10, 9), (10, 9)]
     level.add_torches(sconces, height=2.0, colour=(0.9, 0.4, 0.2), intensity=1.9, light_range=10)
     level.lights.append(glow("Hole Glow", 0, -2.5, 0, (1.0, 0.2, 0.1), 3.0, 9))
     # The cellars.
-    level.add_enemy("witch", -15, -32, 90, [(-15, -41), (-18, -16)], **WITCH)
-    level.add_enemy("witch", 3, -32, 270, [(0, -18), (6, -41)], **WITCH)
-    level.add_enemy("witch", 28, -32, 0, [(40, -32), (20, -38)], **WITCH)
-    level.add_enemy("witch", 26, -13, 270, [(40, -13), (18, -10)], **WITCH)
-    level.add_enemy("witch", 30, 5, 270, [(18, 5), (40, 8)], **WITCH)
-    level.add_enemy("witch", 34, 28, 180, [(40, 20), (24, 34)], **WITCH)
-    level.add_enemy("witch", 17, 30, 90, [(20, 40), (17, 18)], **WITCH)
-    level.add_enemy("witch", -4, 30, 90, [(-4, 18), (-4, 36)], **WITCH)
-    level.add_enemy("witch", -32, 34, 90, [(-20, 36)], **WITCH)
-    level.add_enemy("witch", -34, 12, 0, [(-22, 12)], **WITCH)
+    level.add_enemy("witch", -15, -32, 90, [(-15, -41), (-18, -16)], **VAULT_WITCH)
+    level.add_enemy("witch", 3, -32, 270, [(0, -18), (6, -41)], **VAULT_WITCH)
+    level.add_enemy("witch", 28, -32, 0, [(40, -32), (20, -38)], **VAULT_WITCH)
+    level.add_enemy("witch", 26, -13, 270, [(40, -13), (18, -10)], **VAULT_WITCH)
+    level.add_enemy("witch", 30, 5, 270, [(18, 5), (40, 8)], **VAULT_WITCH)
+    level.add_enemy("witch", 34, 28, 180, [(40, 20), (24, 34)], **VAULT_WITCH)
+    level.add_enemy("witch", 17, 30, 90, [(20, 40), (17, 18)], **VAULT_WITCH)
+    level.add_enemy("witch", -4, 30, 90, [(-4, 18), (-4, 36)], **VAULT_WITCH)
+    level.add_enemy("witch", -32, 34, 90, [(-20, 36)], **VAULT_WITCH)
+    level.add_enemy("witch", -34, 12, 0, [(-22, 12)], **VAULT_WITCH)
     # The group at the hole.
     ring = [(math.sin(math.radians(a)) * 6, math.cos(math.radians(a)) * 6) for a in range(0, 360, 45)]
     level.add_enemy("witch", -5, -5, 60, ring[5:] + ring[:5], **HARD_WITCH)
@@ -746,6 +987,7 @@ def witches_way_out():
     g.append(box("Barracks", [-20, 2.5, -50], [14, 5, 8], STONE))
     g.append(box("Stores", [8, 2, -42], [10, 4, 6], WOOD))
     g.append(box("Chapel", [28, 3, -53], [8, 6, 10], STONE))
+    crenellate(level, ("Fort Wall",))
     # The fields: a palisade round them and hedges across, each leaving one way through.
     g += wall("Palisade West", (-41, -30), (-41, 85), 3, 0.6, WOOD)
     g += wall("Palisade East", (41, -30), (41, 85), 3, 0.6, WOOD)
@@ -773,22 +1015,22 @@ def witches_way_out():
          "startSpeed": 1.4, "startSize": 0.9, "startColor": [1.0, 0.5, 0.2, 1], "gravityModifier": -0.15,
          "rateOverTime": 40, "maxParticles": 60, "shape": "cone", "angle": 15, "radius": 0.5},
         {"type": "ParticleSystemRenderer", "material": FLAME}]))
-    level.add_enemy("witch", 0, -50, 90, [(10, -52), (-6, -36)], **WITCH)
-    level.add_enemy("witch", 32, -40, 0, [(32, -34), (20, -46)], **WITCH)
-    level.add_enemy("witch", -26, -2, 90, [(-34, -4), (-12, 0)], **WITCH)
-    level.add_enemy("witch", -14, 4, 90, [(-4, 6), (-20, -4)], **WITCH)
-    level.add_enemy("witch", 34, 16, 270, [(30, 6)], **WITCH)
-    level.add_enemy("witch", 24, 22, 270, [(34, 26), (16, 18)], **WITCH)
-    level.add_enemy("witch", 32, 26, 270, [(34, 18)], **WITCH)
-    level.add_enemy("witch", -26, 44, 90, [(-32, 48), (-10, 44)], **WITCH)
-    level.add_enemy("witch", -4, 70, 180, [(-8, 66)], **WITCH)
-    level.add_enemy("witch", 4, 68, 180, [(8, 64)], **WITCH)
-    level.add_enemy("witch", -8, 78, 180, **WITCH)
-    level.add_enemy("witch", 12, 78, 180, [(22, 78)], **WITCH)
-    level.spawn = ([-32, 0, -56], 45)
+    level.add_enemy("witch", 0, -50, 90, [(10, -52), (-6, -36)], **FIELD_WITCH)
+    level.add_enemy("witch", 32, -40, 0, [(32, -34), (20, -46)], **FIELD_WITCH)
+    level.add_enemy("witch", -26, -2, 90, [(-34, -4), (-12, 0)], **FIELD_WITCH)
+    level.add_enemy("witch", -14, 4, 90, [(-4, 6), (-20, -4)], **FIELD_WITCH)
+    level.add_enemy("witch", 34, 16, 270, [(30, 6)], **FIELD_WITCH)
+    level.add_enemy("witch", 24, 22, 270, [(34, 26), (16, 18)], **FIELD_WITCH)
+    level.add_enemy("witch", 32, 26, 270, [(34, 18)], **FIELD_WITCH)
+    level.add_enemy("witch", -26, 44, 90, [(-32, 48), (-10, 44)], **FIELD_WITCH)
+    level.add_enemy("witch", -4, 70, 180, [(-8, 66)], **FIELD_WITCH)
+    level.add_enemy("witch", 4, 68, 180, [(8, 64)], **FIELD_WITCH)
+    level.add_enemy("witch", -8, 78, 180, **FIELD_WITCH)
+    level.add_enemy("witch", 12, 78, 180, [(22, 78)], **FIELD_WITCH)
+    level.spawn = ([-32, 0, -56], 90)
     level.intro = [([-36, 14, -60], [20, 0, -30]), ([24, 14, -40], [24, 0, -20]), ([20, 16, 0], [-20, 0, 20]),
                    ([0, 16, 40], [0, 0, 72]), ([-24, 12, -36], [-32, 0, -56]),
-                   ([-34, 2.2, -58], [-24, 1.6, -48])]
+                   ([-35, 2.2, -56], [-20, 1.6, -56])]
     level.play_time = 8
     return level
 
@@ -854,7 +1096,7 @@ def jungle(mission, atmosphere, seed, belts, enemies, torches, spawn_x=0, trees=
             continue
         keep_clear.append((x, z))
         planted += 1
-        g.append(tree("Tree %d" % planted, x, z, rng.uniform(4, 7)))
+        g.append(tree("Tree %d" % planted, x, z, rng.uniform(4, 7), jungle=True))
     placed = 0
     while placed < 10:
         x, z = rng.uniform(-46, 46), rng.uniform(-50, 96)
@@ -866,6 +1108,10 @@ def jungle(mission, atmosphere, seed, belts, enemies, torches, spawn_x=0, trees=
     for prefab, x, z, waypoints, tuning in enemies:
         level.add_enemy(prefab, x, z, 180, waypoints, **tuning)
     level.add_torches(gap_torches + list(torches), colour=(1.0, 0.5, 0.18))
+    # Its own numbers, so the dressing leaves the walkable layout as it was.
+    dressing = random.Random(seed + 1000)
+    bushy(level, dressing, ("Thicket", "Island"))
+    overgrow(level, dressing, -48, -58, 48, 98, canopies=70, ferns=260, vines=70)
     level.spawn = ([spawn_x, 0, -54], 0)
     level.intro = [([-40, 20, -58], [0, 0, -20]), ([30, 18, 0], [0, 0, 30]), ([-20, 18, 50], [0, 0, 80]),
                    ([20, 16, 96], [0, 0, 70]), ([spawn_x, 14, -30], [spawn_x, 0, -54]),
@@ -915,7 +1161,8 @@ def wizards_attack():
 
 
 def dark_ruins():
-    """Mission 8: the dark. A ruined abbey in the woods under thick fog, its torches few:
+    """Mission 8: the dark. A ruined abbey deep in the jungle under thick fog, moss on its
+    stones and the canopy closing over it, its torches few:
     wolves in the graveyard and the woods, witches in the cloister, wizards in the nave.
     The graveyard opens only at its far end, the nave by its front door and a breach."""
     level = Level(8, Atmosphere(fog_colour=(0.015, 0.015, 0.02), fog_density=0.036, ambient=(0.1, 0.1, 0.12),
@@ -962,11 +1209,17 @@ def dark_ruins():
     for i, (x, z) in enumerate([(-36, 30), (-24, 34), (-12, 40), (-34, 50), (-20, 56), (-6, 60), (6, 34), (-38, 10),
                                 (-36, -14), (0, 50), (8, 62), (38, 62), (-28, 62), (-16, 28), (-30, 80), (-18, 90),
                                 (26, 78), (34, 90), (20, 88)]):
-        g.append(tree("Dead Tree %d" % (i + 1), x, z, 5 + (i % 3)))
+        g.append(tree("Jungle Tree %d" % (i + 1), x, z, 5 + (i % 3), jungle=True))
     level.add_torches([(-34, -54), (28, -29), (-24, -4), (-10, 20), (24, -10.5), (21, 47), (-30, 40), (10, 46),
                        (4, 70), (-2, 90)],
                       colour=(1.0, 0.42, 0.14), intensity=2.0, light_range=10)
     level.lights.append(glow("Altar Candles", 24, 1.8, 50, (1.0, 0.3, 0.12), 1.6, 9))
+    for node in g:
+        if node["name"].startswith(("Graveyard Wall", "Cloister", "Nave", "Apse", "Tower", "Crypt")):
+            node["components"][0]["material"] = MOSS
+    dressing = random.Random(1008)
+    bushy(level, dressing, ("Graveyard Hedge",))
+    overgrow(level, dressing, -40, -56, 40, 94, canopies=55, ferns=240, vines=60)
     level.lights.append(glow("Crypt Lamp", 24, 2.2, -42, (0.5, 0.8, 0.5), 1.2, 8))
     level.add_enemy("wolf", -8, -43, 90, [(-20, -43), (10, -43)], **HARD_WOLF)
     level.add_enemy("wolf", 14, -30, 270, [(34, -30), (0, -30)], **DARK_WOLF)
@@ -995,7 +1248,7 @@ def devils_jungle():
     """Mission 9: the devils of the jungle: wolves, witches and wizards of every kind, in
     packs that hunt together."""
     belts = list(zip(BELT_ZS, ([34], [-32, 10], [30], [-28], [32], [-24, 8])))
-    wolf, witch, wizard = HARD_WOLF, HARD_WITCH, HARD_WIZARD
+    wolf, witch, wizard = HARD_WOLF, dict(HARD_WITCH, sense=18), dict(HARD_WIZARD, sense=22)
     enemies = [
         ("wolf", 24, -24, [(36, -20), (14, -28)], wolf), ("wolf", 34, -28, [(26, -18)], wolf),
         ("wizard", -20, -22, [(-30, -18), (-10, -26)], wizard),
@@ -1014,7 +1267,7 @@ def devils_jungle():
 
 
 def empty_town():
-    """Mission 10: the empty town. Houses line a main street barred by barricades, back
+    """Mission 10: the empty town, burnt out: many of its roofs have fallen in. Houses line a main street barred by barricades, back
     lanes run behind them, carts set across the streets break the view along them; witches
     roam the lanes, the cross streets, the market square and the churchyard."""
     level = Level(10, Atmosphere(fog_colour=(0.045, 0.045, 0.06), fog_density=0.02, ambient=(0.13, 0.13, 0.16)))
@@ -1047,7 +1300,7 @@ def empty_town():
     g.append(box("Barricade East Lane", [25, 1.4, -40], [8.5, 2.8, 2.4], WOOD))
     g.append(box("Barricade West Lane", [-25, 1.4, 10], [8.5, 2.8, 2.4], WOOD))
     # Carts across half a street, in pairs from either side: no view along the street past them.
-    carts = [(-2.5, -90), (2.5, -85), (-25, -64), (-25, -58), (-25, -34), (-25, -24), (25, -30), (25, -38),
+    carts = [(-2.5, -86), (2.5, -81), (-25, -64), (-25, -58), (-25, -34), (-25, -24), (25, -30), (25, -38),
              (-25, 16), (-25, 26),
              (25, 18), (25, 28), (-40, -47), (40, -47), (-40, 39), (40, 39)]
     for i, (x, z) in enumerate(carts):
@@ -1084,6 +1337,7 @@ def empty_town():
     level.add_enemy("witch", 46, 42, 270, [(36, 36)], **w)
     level.add_enemy("witch", -14, 58, 90, [(-16, 48)], **w)
     level.add_enemy("witch", 14, 56, 270, [(16, 66)], **w)
+    ruin_houses(level, random.Random(1010), 0.45)
     level.spawn = ([0, 0, -95], 0)
     level.intro = [([0, 22, -100], [0, 0, -60]), ([30, 18, -60], [0, 0, -40]), ([-30, 18, -30], [0, 0, -5]),
                    ([30, 18, 10], [0, 0, 40]), ([0, 14, 30], [0, 4, 60]), ([0, 2.2, -99], [0, 1.6, -85])]
@@ -1167,26 +1421,84 @@ CENTRE = (0.5, 0.5)
 TOP = (0.5, 0.0)
 
 
+def image(name, anchor, position, size, colour, rotation=0.0, pivot=None):
+    transform = rect(anchor, position, size, pivot)
+    if rotation:
+        transform["rotation"] = rotation
+    return obj(name, components=[transform, {"type": "Image", "color": list(colour), "raycastTarget": False}])
+
+
+def skull_icon(name, anchor, position):
+    """The kills icon: a pale skull with dark eyes, nose and teeth, 44 units a side."""
+    bone = (0.86, 0.84, 0.78, 1)
+    dark = (0.08, 0.04, 0.04, 1)
+    return obj(name, components=[rect(anchor, position, (44, 44))], children=[
+        image("Cranium", CENTRE, (0, -4), (38, 30), bone),
+        image("Jaw", CENTRE, (0, 13), (24, 12), bone),
+        image("Left Eye", CENTRE, (-8, -4), (10, 10), dark),
+        image("Right Eye", CENTRE, (8, -4), (10, 10), dark),
+        image("Nose", CENTRE, (0, 5), (4, 5), dark),
+        image("Teeth", CENTRE, (0, 14), (14, 2), dark),
+    ])
+
+
+def lock_icon(name, position, size=56):
+    """A padlock: a dark body under a grey shackle, `size` units a side."""
+    steel = (0.62, 0.62, 0.66, 1)
+    body = (0.2, 0.17, 0.12, 1)
+    u = size / 56.0
+    return obj(name, components=[rect(CENTRE, position, (size, size))], children=[
+        image("Shackle Left", CENTRE, (-11 * u, -12 * u), (6 * u, 22 * u), steel),
+        image("Shackle Right", CENTRE, (11 * u, -12 * u), (6 * u, 22 * u), steel),
+        image("Shackle Top", CENTRE, (0, -22 * u), (28 * u, 6 * u), steel),
+        image("Body", CENTRE, (0, 8 * u), (36 * u, 26 * u), body),
+        image("Keyhole", CENTRE, (0, 6 * u), (6 * u, 10 * u), (0.05, 0.05, 0.05, 1)),
+    ])
+
+
+def hit_marker():
+    """Four short strokes around the crosshair, flashed by ShotFeedback on a hit."""
+    strokes = [image("Stroke %d" % (i + 1), CENTRE, (dx * 13, dy * 13), (4, 14), (1, 1, 1, 0.95), rotation=angle)
+               for i, (dx, dy, angle) in enumerate([(-1, -1, 45), (1, -1, -45), (1, 1, 45), (-1, 1, -45)])]
+    return obj("HitMarker", active=False, components=[rect(CENTRE, (0, 0), (60, 60))], children=strokes)
+
+
+def beside(node):
+    """A label whose left edge sits at its anchor: it stands beside what it is anchored to."""
+    node["components"][0]["pivot"] = [0, 0.5]
+    return node
+
+
+def revive_button():
+    node = button("ReviveBtn", (0, 1), (0, 12), (200, 48), "OnClickReviveButton", "Revive", active=False)
+    node["components"][0]["pivot"] = [0, 0]
+    return node
+
+
 def canvas():
     hud = [
         obj("TimeText", components=[
-            rect(TOP, (0, BANNER + 16), (240, 56)),
+            rect(TOP, (0, BANNER_STRIP + 16), (240, 56)),
             {"type": "Text", "text": "00:00", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1]},
             {"type": "Animator", "controller": "animations/time_warning.json"}]),
-        obj("KillsIcon", components=[rect((1, 0), (-190, BANNER + 20), (44, 44)), {"type": "Image", "color": [0.6, 0.05, 0.05, 1]}]),
-        label("killsText", (1, 0), (-24, BANNER + 20), (150, 44), "0", font=36, align=3),
-        obj("PlayerHealth", components=[rect((0, 0), (24, BANNER + 24), (320, 28)),
+        skull_icon("KillsIcon", (1, 0), (-212, BANNER_STRIP + 20)),
+        label("killsText", (1, 0), (-24, BANNER_STRIP + 20), (150, 44), "0", font=36, align=3),
+        obj("PlayerHealth", components=[rect((0, 0), (24, BANNER_STRIP + 24), (320, 28)),
                                         {"type": "Image", "color": [0.1, 0.1, 0.1, 0.8]},
                                         {"type": "HealthBar", "Target": "/Player",
                                          "playerHealthImage": "/UiCanvas/PlayerHealth/HealthImage",
-                                         "ReviveBtn": "/UiCanvas/PlayerHealth/ReviveBtn"}],
+                                         "ReviveBtn": "/UiCanvas/PlayerHealth/ReviveBtn",
+                                         "healthNumber": "/UiCanvas/PlayerHealth/HealthNumber"}],
             children=[
                 obj("HealthImage", components=[
                     fill(), {"type": "Image", "color": [0.75, 0.08, 0.06, 1], "fillMethod": 1},
                     {"type": "AudioSource", "clip": "audio/horror_drone.json", "loop": True, "playOnAwake": False},
                     {"type": "Animator", "enabled": False, "controller": "animations/low_health.json"}]),
-                button("ReviveBtn", (0, 1), (0, 12), (200, 48), "OnClickReviveButton", "Revive", active=False),
+                beside(label("HealthNumber", (1, 0.5), (12, 0), (110, 36), "", font=28, align=3)),
+                # Below the bar, never over it.
+                revive_button(),
             ]),
+        hit_marker(),
         # The damage arrow: a mark 170 units above the screen's centre, turned about that centre.
         obj("indicatorRotate", components=[
             {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 5.5],
@@ -1197,12 +1509,16 @@ def canvas():
                                      {"type": "Text", "text": "", "fontSize": 26, "alignment": 4,
                                       "color": [1, 0.92, 0.75, 1]},
                                      {"type": "Subtitles"}]),
-        obj("mapAssets", components=[rect((1, 0), (-24, BANNER + 80), (200, 200), pivot=(1, 0)),
+        obj("mapAssets", components=[rect((1, 0), (-24, BANNER_STRIP + 80), (200, 200), pivot=(1, 0)),
                                      {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
         obj("controlsPanel", components=[fill()], children=[
-            button("Pause", (1, 0), (-24, BANNER + 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
-            button("Guns", (1, 0), (-24, BANNER + 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),
+            # With the controls: hidden during the intro, the bullet view and after the end.
+            obj("Ammo", components=[rect((1, 1), (-24, -24), (240, 52)),
+                                    {"type": "Text", "text": "", "fontSize": 36, "alignment": 5, "color": [1, 1, 1, 1]},
+                                    {"type": "AmmoCounter", "player": "/Player"}]),
+            button("Pause", (1, 0), (-24, BANNER_STRIP + 300), (110, 56), "OnClickPause", "Pause", colour=(0.1, 0.1, 0.12, 0.8)),
+            button("Guns", (1, 0), (-24, BANNER_STRIP + 370), (110, 56), "OnClickGunButton", "Guns", colour=(0.1, 0.1, 0.12, 0.8)),
         ]),
         panel("objectivePanel", (760, 440), [
             label("missionNo", TOP, (0, 24), (700, 60), "Mission  1", font=46, colour=(0.9, 0.15, 0.1, 1)),
@@ -1230,6 +1546,7 @@ def canvas():
         ]),
         panel("levelFailedPanel", (700, 400), [
             label("Title", TOP, (0, 24), (640, 64), "Mission Failed", font=46, colour=(0.9, 0.15, 0.1, 1)),
+            label("failReason", TOP, (0, 110), (640, 56), "", font=34),
             button("Restart", (0.5, 1), (-210, -36), (190, 64), "OnClickRestart"),
             button("Skip", (0.5, 1), (0, -36), (190, 64), "OnClickSkip", "Skip"),
             button("Exit", (0.5, 1), (210, -36), (190, 64), "OnClickExit"),
@@ -1279,6 +1596,8 @@ def gun_names():
 
 
 GUN_PANEL = "/UiCanvas/selectGunPanel"
+# The guns' objects in the player's prefab, in the panel's order.
+GUN_OBJECTS = ["Pistol", "Rifle", "Shotgun", "Sniper", "SMG"]
 
 
 def gun_panel():
@@ -1298,7 +1617,8 @@ def gun_panel():
 
 
 def gun_entry(index, name):
-    """A gun panel entry: children Label, Lock and Selected, in that order."""
+    """A gun panel entry: children Label, Lock and Selected, in that order, then the gun's
+    picture; the lock sits in the entry's corner."""
     x = -340 + index * 170
     return obj("Gun %d" % index, components=[rect(CENTRE, (x, 0), (150, 150)),
                                             {"type": "Image", "color": [0.15, 0.15, 0.18, 1]},
@@ -1306,10 +1626,11 @@ def gun_entry(index, name):
                                                                            call("OnClickResume")]}],
                children=[
                    label("Label", CENTRE, (0, 40), (144, 52), name, font=20),
-                   obj("Lock", components=[rect(CENTRE, (0, -22), (56, 56)),
-                                           {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85]}]),
+                   lock_icon("Lock", (50, -52), size=34),
                    obj("Selected", active=False, components=[rect((0.5, 1), (0, -3), (130, 6)),
                                                              {"type": "Image", "color": [0.95, 0.8, 0.3, 1]}]),
+                   obj("Picture", components=[rect(CENTRE, (-12, -10), (104, 66)),
+                                              {"type": "GunPicture", "gun": "/Player/Main Camera/" + GUN_OBJECTS[index]}]),
                ])
 
 
@@ -1326,6 +1647,7 @@ def sounds():
         source("Music", "audio/horror_drone.json", loop=True, volume=0.6, group=MUSIC),
         source("Complete", "audio/success_sting.json"),
         source("Failed", "audio/failure_sting.json"),
+        source("Kill", "audio/kill_confirm.json", volume=0.9),
         obj("Horror", components=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8,
                                    "caption": "[Something screams in the dark]"}]),
     ])
@@ -1390,6 +1712,8 @@ def controller():
         "cashEarnStatement": "/UiCanvas/levelClearedPanel/cashEarnStatement",
         "reviveStatement": "/UiCanvas/reviveStatement",
         "killsText": "/UiCanvas/killsText",
+        "failReasonText": "/UiCanvas/levelFailedPanel/failReason",
+        "headshotObject": {"prefab": "headshot"},
         "gunsName": gun_names(),
         "crosshair": "/Player/Main Camera",
         "player": "/Player",
@@ -1406,7 +1730,28 @@ def controller():
         "loadingBar": "/UiCanvas/loadingPanel/loadingBar",
         "disableObjects": ["/UiCanvas/controlsPanel", "/UiCanvas/mapAssets"],
     }
-    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}, mission_start_event()])
+    feedback = {"type": "ShotFeedback", "player": "/Player", "hitMarker": "/UiCanvas/HitMarker",
+                "killSound": "/Sounds/Kill", "impact": {"prefab": "impact"}}
+    return obj("GameController", tag="GameController",
+               components=[fields, {"type": "MissionCursor"}, mission_start_event(), feedback])
+
+
+CAMERAS = "/Player/Main Camera/"
+
+
+def presentation():
+    """The mission's camera by quality, the developer's switch between the three views and
+    the mouse lock on focus."""
+    return [
+        obj("Presentation", components=[
+            {"type": "QualitySetup", "highQualityCamera": CAMERAS + "Camera High",
+             "lowQualityCamera": CAMERAS + "Camera Low"},
+            {"type": "MouseLock"},
+            {"type": "DeveloperOnly", "objects": ["/Developer Cameras"]}]),
+        obj("Developer Cameras", active=False, components=[
+            {"type": "SwichCameras", "CameraHigh": CAMERAS + "Camera High", "CameraMed": CAMERAS + "Camera Medium",
+             "CameraLow": CAMERAS + "Camera Low"}]),
+    ]
 
 
 def scene():
@@ -1426,7 +1771,7 @@ def scene():
             obj("cameraPathManager", active=False, children=[level.path_object() for level in all_levels]),
             canvas(),
             controller(),
-        ],
+        ] + presentation(),
     }
 
 

@@ -15,14 +15,21 @@ enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPh
 
 class Application {
  public:
+  static constexpr int kHighestQualityLevel = 2;
   explicit Application(Log& log) : log_(log) {}
 
   RuntimePlatform platform = DetectPlatform();
   // The app's package identifier, e.g. "com.example.nightfort".
   std::string identifier;
   bool isFocused = true;
-  // Index of the active quality preset, 0 the lowest (low, medium, high).
-  int qualityLevel = 2;
+  // Index of the active quality preset, 0 the lowest (Low, Medium, High); the command
+  // line picks it.
+  int qualityLevel = kHighestQualityLevel;
+  // The graphics device's shader capability as a shader model × 10 (50 for GL 4.3 and
+  // later, 40 for GL 3.3); 0 without a device (headless runs).
+  int graphicsShaderLevel = 0;
+  // Developer runs show tools a player never sees (the camera switcher).
+  bool developerMode = false;
   // The player's frame-rate limit, which the window loop paces itself to instead of
   // Time::targetFrameRate: -1 none chosen, 0 unpaced, > 0 frames per second.
   int frameRateCap = -1;

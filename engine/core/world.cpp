@@ -68,13 +68,16 @@ void World::RunFrame(double realSeconds) {
   const double unscaledTimeBefore = time_.unscaledTime;
   time_.unscaledDeltaTime = static_cast<float>(realSeconds);
   time_.unscaledTime += realSeconds;
-  float scale = std::max(0.0f, time_.timeScale);
-  time_.deltaTime = std::min(static_cast<float>(realSeconds), time_.maximumDeltaTime) * scale;
-  time_.time += time_.deltaTime;
 
   // 1. A pending scene load (at once, or an asynchronous one that is ready).
   sceneManager_->ApplyPendingLoad();
   if (fatalError_) return;
+
+  // The scale is read after the load, so a scene that freezes the game while it is made
+  // (the mission does) runs its first frame frozen.
+  float scale = std::max(0.0f, time_.timeScale);
+  time_.deltaTime = std::min(static_cast<float>(realSeconds), time_.maximumDeltaTime) * scale;
+  time_.time += time_.deltaTime;
 
   // 2. Input events, then work posted from other threads.
   for (auto& system : systems_) system->ProcessInput(*this);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/effects/effects_system.h"
 #include "engine/effects/particle_system.h"
@@ -31,6 +32,8 @@ RenderSystem::~RenderSystem() = default;
 Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(World& world, Window& window) {
   Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
   if (!renderer) return renderer.status();
+  // The device's capability, for scenes that choose their cameras by it.
+  world.application().graphicsShaderLevel = (*renderer)->ShaderLevel();
   return std::unique_ptr<RenderSystem>(new RenderSystem(world, &window, std::move(*renderer)));
 }
 

@@ -130,6 +130,13 @@ std::string Renderer::Driver() const {
   return text(GL_RENDERER) + ", " + text(GL_VERSION);
 }
 
+int Renderer::ShaderLevel() const {
+  const int version = epoxy_gl_version();
+  if (!epoxy_is_desktop_gl()) return version >= 31 ? 45 : 35;
+  if (version >= 43) return 50;
+  return version >= 40 ? 46 : 40;
+}
+
 void Renderer::Impl::SetFrameUniforms(const RenderFrame& frame) {
   block.ambient = Vector4(Vector3(frame.ambient), 1.0f / (frame.gamma > 0 ? frame.gamma : 1.0f));
   block.fogColor = Vector4(Vector3(frame.fog.color), 0);

@@ -50,6 +50,9 @@ class Renderer {
   const RenderStats& stats() const;
   // The GL driver in use, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6".
   std::string Driver() const;
+  // The context's shader capability as a shader model × 10: desktop GL 4.3 and later 50,
+  // GL 4.0–4.2 46, GL 3.3 40; GLES 3.1 and later 45, GLES 3.0 35.
+  int ShaderLevel() const;
 
  private:
   struct Impl;

@@ -327,6 +327,40 @@ Result<Texture> Bark(RecipeReader& r) {
   });
 }
 
+Result<Texture> Books(RecipeReader& r) {
+  int size = r.Size(128);
+  std::uint32_t seed = r.Seed();
+  Color board = r.ColorField("color", {0.30f, 0.20f, 0.11f, 1});
+  Color back = r.ColorField("back", {0.04f, 0.03f, 0.02f, 1});
+  const std::array<Color, 3> spines = {r.ColorField("spine", {0.45f, 0.08f, 0.06f, 1}),
+                                       r.ColorField("spine2", {0.10f, 0.20f, 0.12f, 1}),
+                                       r.ColorField("spine3", {0.42f, 0.32f, 0.16f, 1})};
+  Color band = r.ColorField("band", {0.75f, 0.6f, 0.25f, 1});
+  int shelves = r.Int("shelves", 4, 1, 16);
+  int books = r.Int("books", 24, 2, 128);
+  if (Status s = r.Finish(); !s) return s;
+  // Each shelf: a board along its foot and a row of spines of uneven width and height
+  // standing on it, dark back wall showing above the shorter ones.
+  constexpr float kBoard = 0.12f;  // share of a shelf's height taken by its board
+  return Paint("books", size, [&](float u, float fromTop) {
+    int shelf = static_cast<int>(std::floor(fromTop * static_cast<float>(shelves)));
+    float fy = Fract(fromTop * static_cast<float>(shelves));  // 0 at the shelf's top, 1 at its foot
+    if (fy > 1 - kBoard) return Shade(board, 0.8f + 0.3f * Fbm(u, fromTop, 16, 16, 2, seed));
+    float across = u * static_cast<float>(books) + Hash01(Wrap(shelf, shelves), 11, seed);
+    int book = static_cast<int>(std::floor(across));
+    float fx = Fract(across);
+    std::uint32_t id = Wrap(book, books) * 31u + Wrap(shelf, shelves);
+    float height = 0.55f + 0.4f * Hash01(id, 5, seed);  // of the space above the board
+    float top = (1 - kBoard) * (1 - height);
+    if (fy < top || fx < 0.06f) return back;
+    Color spine = spines[static_cast<std::size_t>(Hash01(id, 9, seed) * 2.999f)];
+    float place = (fy - top) / std::max(1e-3f, 1 - kBoard - top);  // 0 at the book's head
+    if (std::abs(place - 0.18f) < 0.03f || std::abs(place - 0.8f) < 0.03f) spine = band;
+    float round = 0.7f + 0.3f * std::sin(fx * 3.14159f);
+    return Shade(spine, round * (0.75f + 0.5f * Hash01(id, 13, seed)));
+  });
+}
+
 Result<Texture> Fog(RecipeReader& r) {
   int size = r.Size(128);
   std::uint32_t seed = r.Seed();
@@ -426,7 +460,7 @@ Result<Texture> Sky(RecipeReader& r) {
 }  // namespace
 
 Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view where, int sizeLimit) {
-  static constexpr const char* kRecipes = "noise, bricks, planks, bark, fog, arrow, sky";
+  static constexpr const char* kRecipes = "noise, bricks, planks, bark, books, fog, arrow, sky";
   if (!recipe.is_object()) {
     return Result<Texture>::Error(std::string(where) + ": a texture recipe must be a JSON object");
   }
@@ -440,6 +474,7 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
   if (name == "bricks") return Bricks(reader);
   if (name == "planks") return Planks(reader);
   if (name == "bark") return Bark(reader);
+  if (name == "books") return Books(reader);
   if (name == "fog") return Fog(reader);
   if (name == "arrow") return Arrow(reader);
   if (name == "sky") return Sky(reader);

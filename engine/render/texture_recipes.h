@@ -1,5 +1,5 @@
 // Textures generated from small recipes in data, so levels read as stone, wood, earth and
-// foliage without shipped art: {"recipe": "noise" | "bricks" | "planks" | "bark" | "fog" |
+// foliage without shipped art: {"recipe": "noise" | "bricks" | "planks" | "bark" | "books" | "fog" |
 // "arrow" | "sky", "size": ..., "seed": ..., colours, ...}. The same recipe and seed give the same
 // pixels in every run (integer hashing, no global random state). Scene and material
 // loading call this; it needs no GL.
@@ -40,6 +40,9 @@ Result<Texture> GenerateTexture(const nlohmann::json& recipe, std::string_view w
 //   planks  horizontal boards with grain: "color" (light), "color2" (dark grain), "gap",
 //           "planks" boards across the height (1–32, 4), "grain" streaks (1–128, 24).
 //   bark    vertical ridges: "color" (ridge), "color2" (furrow), "ridges" (1–64, 10).
+//   books   shelves of book spines: "shelves" rows (1–16, 4) each on a "color" board, "books"
+//           spines across (2–128, 24) of uneven width and height in "spine", "spine2" and
+//           "spine3" with "band" bands, the "back" wall showing above them.
 //   fog     a soft round puff fading to transparent at its edge, for fog particles:
 //           "color", "scale" noise cells (1–32, 4). Clamped, not tiled.
 //   arrow   a solid triangle pointing up (to the top of the image) on transparency, for

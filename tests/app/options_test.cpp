@@ -54,6 +54,7 @@ TEST(Options, AutoplayTakesAnOptionalModeAndPairsWithQuitOnOutcomeAndAScript) {
   for (const Case& c : {Case{{}, std::nullopt, false, std::nullopt}, Case{{"--autoplay"}, BotMode::Fight, false, std::nullopt},
                         Case{{"--autoplay", "idle", "--quit-on-outcome"}, BotMode::Idle, true, std::nullopt},
                         Case{{"--autoplay", "fight", "--headless"}, BotMode::Fight, false, std::nullopt},
+                        Case{{"--autoplay", "stand", "--headless"}, BotMode::Stand, false, std::nullopt},
                         Case{{"--autoplay", "--quit-on-outcome"}, BotMode::Fight, true, std::nullopt},
                         Case{{"--autoplay", "--script", "s.txt"}, BotMode::Fight, false, "s.txt"},
                         Case{{"--script", "s.txt", "--autoplay", "idle"}, BotMode::Idle, false, "s.txt"}}) {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--report", "xml"}, "--report supports only \"json\""},
                       Refusal{{"--profile", ""}, "--profile needs a path"},
                       Refusal{{"--ads", "sometimes"}, "--ads:"},
-                      Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default) or \"idle\""},
+                      Refusal{{"--autoplay", "sometimes"}, "--autoplay takes \"fight\" (the default), \"stand\" or \"idle\""},
                       Refusal{{"--data", ""}, "--data needs a path"},
                       Refusal{{"--data"}, "--data needs a value"},
                       Refusal{{"--size", "0x0"}, "--size expects WIDTHxHEIGHT with each side from 320 to 16384, got \"0x0\""},

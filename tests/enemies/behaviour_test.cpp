@@ -2,9 +2,11 @@
 // step, and what one shot does to the player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/type_registry.h"
+#include "enemies/hit_reaction.h"
 #include "tests/enemies/enemy_fixture.h"
 
 namespace nf::testing {
@@ -176,6 +178,45 @@ TEST_F(Behaviour, AShotAtAPlayerWithNoHealthLeftDoesNothing) {
     EXPECT_EQ(hits->hits.size(), c.hits) << "player health " << c.health;
     EXPECT_EQ(world().objectCount(), before + c.hits) << "player health " << c.health;
   }
+}
+
+}  // namespace
+}  // namespace nf::testing
+
+namespace nf::testing {
+namespace {
+
+// A hit on an enemy spurts blood where it struck and jolts its body back for a moment;
+// its death throws a burst once.
+TEST_F(Behaviour, AHitSpurtsBloodAndJoltsTheBodyWhichSettlesAndADeathBurstsOnce) {
+  GameObject& blood = world().NewObject("Spurt", world().templatesScene(), nullptr);
+  GameObject& burst = world().NewObject("Burst", world().templatesScene(), nullptr);
+  AIBehaviour& enemy = AddEnemy({0, 0, 0});
+  GameObject& body = world().CreateGameObject("Body", &enemy.transform());
+  HitReaction& reaction = enemy.gameObject().AddComponent<HitReaction>();
+  reaction.body = &body;
+  reaction.blood = &blood;
+  reaction.deathBurst = &burst;
+  Step();
+  nf::Hit hit;
+  hit.Position = {0, 1, -0.3f};
+  hit.Normal = {0, 0, -1};
+  reaction.OnHit(hit);
+  Step();
+  ASSERT_NE(world().Find("Spurt"), nullptr);
+  EXPECT_NEAR(world().Find("Spurt")->transform().position().y, 1, 1e-5f);
+  EXPECT_GT(reaction.flinch(), 5) << "the body tilts back";
+  EXPECT_LT(std::remainder(EulerAngles(body.transform().localRotation).x, 360.0f), -5);
+  test.StepSeconds(0.3);
+  EXPECT_EQ(reaction.flinch(), 0);
+  EXPECT_NEAR(std::remainder(EulerAngles(body.transform().localRotation).x, 360.0f), 0, 1e-3f) << "settled";
+  enemy.currentHealth = 0;
+  Step(2);
+  ASSERT_TRUE(enemy.isDead);
+  EXPECT_NE(world().Find("Burst"), nullptr);
+  const size_t objects = world().objectCount();
+  Step(3);
+  EXPECT_EQ(world().objectCount(), objects) << "one burst";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Damage intake, death and kill counting, alerting of neighbours, and the floating bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "enemies/enemy_health.h"
@@ -154,7 +155,7 @@ TEST_F(DamageIntake, TheBarGlidesAQuarterOfTheGapPerFrame) {
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.825f);
 }
 
-TEST_F(DamageIntake, TheBarTurnsAsTheMainCameraIsTurnedOnlyWhileItShows) {
+TEST_F(DamageIntake, TheBarFacesTheMainCamerasPositionByALookAtOnlyWhileItShows) {
   GameObject& camera = world().CreateGameObject("Camera");
   camera.tag = "MainCamera";
   camera.transform().SetPosition({3, 2, 0});
@@ -168,7 +169,11 @@ TEST_F(DamageIntake, TheBarTurnsAsTheMainCameraIsTurnedOnlyWhileItShows) {
   EXPECT_LT(Angle(holder.transform().rotation(), Euler(0, 40, 0)), 0.01f) << "unhurt: left as it was";
   enemy.currentHealth = 60;
   Step();
-  EXPECT_LT(Angle(holder.transform().rotation(), Euler(20, 135, 0)), 0.01f) << "parallel to the screen";
+  // Its face turned to the camera wherever the camera looks: its +Z runs from the camera
+  // through the panel, so the bar reads unmirrored.
+  const Vector3 fromCamera = Normalized(holder.transform().position() - camera.transform().position());
+  EXPECT_GT(Dot(holder.transform().forward(), fromCamera), 0.9999f);
+  EXPECT_NEAR(holder.transform().up().y, std::sqrt(1 - fromCamera.y * fromCamera.y), 1e-4f) << "kept upright";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // EnemyScene: a headless world that runs enemies as the game does — physics, agents,
 // animation, effects and sound systems, every component type registered, and the
-// shipped prefabs, controllers and sound recipes copied into its asset folder — so a
+// shipped prefabs, controllers, sound recipes and materials copied into its asset folder — so a
 // test can load a small level of its own around them.
 #pragma once
 
@@ -51,7 +51,7 @@ class EnemyScene {
     w.AddSystem(std::make_unique<EffectsSystem>());
     w.AddSystem(std::make_unique<AudioSystem>(w));
     const std::filesystem::path shipped = NIGHTFORT_ASSET_DIR;
-    for (const char* folder : {"prefabs", "animations", "audio"}) {
+    for (const char* folder : {"prefabs", "animations", "audio", "materials"}) {
       std::filesystem::copy(shipped / folder, test.assets().path() / folder,
                             std::filesystem::copy_options::recursive);
     }

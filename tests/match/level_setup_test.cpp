@@ -20,10 +20,11 @@ struct LabelCase {
   const char* label;
 };
 
-TEST(CountdownFormat, RoundsMinutesAndSecondsToTwoDigits) {
-  const LabelCase cases[] = {{59.6f, "00:60"}, {59.4f, "00:59"}, {60.2f, "01:00"}, {0.4f, "00:00"},
-                             {0.6f, "00:01"},  {190, "03:10"},   {530, "08:50"},   {120, "02:00"},
-                             {0, "00:00"},     {9.5f, "00:10"},  {6000, "100:00"}};
+TEST(CountdownFormat, RoundsToWholeSecondsBeforeSplittingSoNoLabelShowsSixty) {
+  const LabelCase cases[] = {{59.6f, "01:00"},   {59.5f, "01:00"},   {59.4f, "00:59"}, {60.2f, "01:00"},
+                             {119.6f, "02:00"},  {119.4f, "01:59"},  {179.99f, "03:00"}, {0.4f, "00:00"},
+                             {0.6f, "00:01"},    {190, "03:10"},     {530, "08:50"},   {120, "02:00"},
+                             {0, "00:00"},       {9.5f, "00:10"},    {6000, "100:00"}};
   for (const LabelCase& c : cases) {
     const CountdownParts parts = SplitCountdown(c.timeLeft);
     EXPECT_EQ(FormatCountdown(parts.mins, parts.seconds), c.label) << c.timeLeft;

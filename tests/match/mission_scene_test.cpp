@@ -29,6 +29,9 @@ TEST_F(MissionScene, MissionOneWaitsFrozenOnItsObjectiveUntilOk) {
   EXPECT_EQ(report["level"], 1);
   EXPECT_EQ(report["frames"], 300);
   EXPECT_EQ(report["timeScale"], 0.0);
+  // Frozen from its first frame: not one frame of the countdown has passed.
+  EXPECT_EQ(report["countdownText"], "03:10");
+  EXPECT_EQ(report["timeLeft"], 190.0);
 }
 
 TEST_F(MissionScene, ClickingTheObjectivePanelsOkStartsTheMission) {

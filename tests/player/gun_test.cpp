@@ -5,6 +5,7 @@
 #include "framework/character_motor.h"
 #include "player/body_part_health.h"
 #include "player/character_health.h"
+#include "player/muzzle_flash.h"
 #include "player/projectile.h"
 #include "tests/player/player_fixture.h"
 
@@ -282,6 +283,40 @@ TEST_F(GunTest, AProjectileOfARayThatStruckNothingFliesTheFullDistance) {
   EXPECT_FALSE(flying[0]->Target);
   Step(6);
   EXPECT_TRUE(world().FindObjectsOfType<Projectile>().empty());
+}
+
+}  // namespace
+}  // namespace nf::testing
+
+namespace nf::testing {
+namespace {
+
+// The held gun's answer to its shots: the muzzle flash shows for its moment, and the model
+// is kicked back and up, then springs back to rest.
+TEST_F(GunTest, EachShotFlashesAtTheMuzzleAndKicksTheModelWhichSpringsBack) {
+  GameObject& model = world().CreateGameObject("Model", &gunObject.transform());
+  model.transform().localPosition = {0.1f, -0.1f, 0.4f};
+  GameObject& flashObject = world().CreateGameObject("Flash", &gunObject.transform());
+  // Set up before it wakes, as a scene file sets its fields.
+  gunObject.SetActive(false);
+  MuzzleFlash& flash = gunObject.AddComponent<MuzzleFlash>();
+  flash.model = &model;
+  flash.flash = &flashObject;
+  gunObject.SetActive(true);
+  gun.Rate = 2;
+  gun.LoadedBullets = gun.MagazineSize = 10;
+  Step();
+  EXPECT_FALSE(flashObject.activeSelf()) << "hidden between shots";
+  gun.FireWhenReady();
+  Step();
+  EXPECT_TRUE(flashObject.activeSelf());
+  EXPECT_LT(model.transform().localPosition.z, 0.4f) << "kicked back";
+  EXPECT_GT(flash.kick().y, 0);
+  Step(6);
+  EXPECT_FALSE(flashObject.activeSelf()) << "the flash lasts a few hundredths of a second";
+  Step(60);
+  EXPECT_NEAR(model.transform().localPosition.z, 0.4f, 1e-3f) << "back at rest";
+  EXPECT_NEAR(model.transform().localPosition.x, 0.1f, 1e-6f);
 }
 
 }  // namespace

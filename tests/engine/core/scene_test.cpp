@@ -113,6 +113,28 @@ TEST_F(Scenes, ObjectsKeptAcrossLoadsSurviveAndAreStillFound) {
   EXPECT_EQ(world.Find("Root0"), nullptr);
 }
 
+// Freezes the game while its scene is made, as the mission does, and keeps the frame
+// time its updates saw.
+class FreezeOnAwake final : public Behaviour {
+ public:
+  void Awake() override { time().timeScale = 0; }
+  void Update() override { seen.push_back(time().deltaTime); }
+  std::vector<float> seen;
+};
+
+TEST_F(Scenes, ASceneThatFreezesTheGameWhileItIsMadeRunsItsFirstFrameFrozen) {
+  world.types().Register<FreezeOnAwake>("FreezeOnAwake");
+  test.assets().Write("scenes/frozen.json", R"({"name": "Frozen", "objects": [
+      {"name": "Controller", "components": [{"type": "FreezeOnAwake"}]}]})");
+  world.sceneManager().SetBuildList({"scenes/frozen.json"});
+  world.sceneManager().LoadScene(0);
+  test.Step(3);
+  FreezeOnAwake* controller = world.Find("Controller")->GetComponent<FreezeOnAwake>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->seen, (std::vector<float>{0, 0, 0}));
+  world.time().timeScale = 1;
+}
+
 TEST_F(Scenes, AnAsyncLoadReportsProgressAndActivatesOnceBuilt) {
   WriteBuildList(3);
   world.sceneManager().LoadScene(0);
