@@ -176,6 +176,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 Component& World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   assert(component && !component->gameObject_);
   component->gameObject_ = &object;
+  if (component->listensForCollisions()) ++object.collisionListeners_;
   object.components_.push_back(std::move(component));
   return *object.components_.back();
 }
@@ -404,6 +405,7 @@ void World::RemoveComponent(Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) invokes_.Cancel(*behaviour);
   if (component.awake_) awake_[component.awakeSlot_] = nullptr;
   listsNeedCompaction_ = true;
+  if (component.listensForCollisions()) --component.gameObject_->collisionListeners_;
   auto& owned = component.gameObject_->components_;
   owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; }));
 }

@@ -50,6 +50,8 @@ class PhysicsWorld {
   void SetLayer(ColliderId id, int layer);  // 0–31; its pairs follow the layer matrix from the next step
   // Whether it counts as moving (see ColliderDef::moving); its pairs carry on.
   void SetMoving(ColliderId id, bool moving);
+  // See ColliderDef::raisesCollisions; its pairs follow from the next step.
+  void SetRaisesCollisions(ColliderId id, bool raises);
   std::uint64_t UserValue(ColliderId id) const;
 
   // The layer matrix: which layers' colliders pair with which (both ways; every pair
