@@ -150,7 +150,8 @@ int GameSession::BuildSystems() {
   world.AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));  // guns cast their rays through it
   world.AddSystem(std::make_unique<AnimationSystem>(world));  // animation events before agents move
   world.AddSystem(std::make_unique<NavigationSystem>());
-  world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
+  // Particles start where things ended up; a headless run only counts them.
+  world.AddSystem(std::make_unique<EffectsSystem>(/*movesParticles=*/!options_.headless));
   world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
   GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(*input_, uiSystem.font()));
   if (window_) {
