@@ -23,9 +23,16 @@ RenderSystem::RenderSystem(World& world, Window* window, std::unique_ptr<Rendere
     : window_(window),
       renderer_(std::move(renderer)),
       // Without a renderer nothing is drawn, so recipe textures need no detail.
-      materials_(world.settings().assetDirectory, &world.types(), renderer_ ? kMaxTextureSize : kMinTextureSize) {}
+      materials_(world.settings().assetDirectory, &world.types(), renderer_ ? kMaxTextureSize : kMinTextureSize) {
+  SetQualityLevel(qualityLevel_);
+}
 
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetQualityLevel(int level) {
+  qualityLevel_ = std::clamp(level, 0, static_cast<int>(kQualityPresets.size()) - 1);
+  if (renderer_) renderer_->SetRenderScale(kQualityPresets[static_cast<std::size_t>(qualityLevel_)].renderScale);
+}
 
 Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(World& world, Window& window) {
   Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();

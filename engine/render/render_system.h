@@ -5,6 +5,7 @@
 // renderers, lights, fog, ambient, sky, particles), the after-GUI phase adds the
 // overlays the program registered (the screen UI, the immediate-mode GUI, the ad
 // overlay) in that order, then draws and presents; the program swaps the window.
+// It also holds the active quality preset (see quality_presets.h).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/status.h"
 #include "engine/render/material_cache.h"
+#include "engine/render/quality_presets.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
@@ -66,6 +68,10 @@ class RenderSystem final : public FrameSystem {
   // Writes the last frame drawn as a PNG; an error headless or before the first frame.
   Status Screenshot(const std::filesystem::path& path) const;
   bool windowed() const { return renderer_ != nullptr; }
+  // The index of the active preset in kQualityPresets, 0 the lowest.
+  int qualityLevel() const { return qualityLevel_; }
+  // Makes preset `level` active (clamped to the presets there are) from the next frame.
+  void SetQualityLevel(int level);
   // What the renderer did in its last frame (all zero headless).
   RenderStats stats() const;
 
@@ -85,6 +91,7 @@ class RenderSystem final : public FrameSystem {
   std::vector<Overlay> overlays_;
   RenderFrame frame_;  // gathered in the render phase, drawn after the GUI
   bool drewFrame_ = false;
+  int qualityLevel_ = kDefaultQualityLevel;
   std::shared_ptr<const Material> defaultParticleMaterial_;  // made on first use
 };
 

@@ -68,6 +68,8 @@ Color FrameImage::Pixel(int x, int y) const {
 struct Renderer::Impl {
   GlResources resources;
   GlRenderTarget target;
+  GlRenderTarget sceneTarget;  // the cameras' smaller framebuffer below a render scale of 1
+  float renderScale = 1.0f;
   std::unique_ptr<GlMeshPass> meshes;
   std::unique_ptr<GlParticlePass> particles;
   std::unique_ptr<GlSkyPass> sky;
@@ -85,6 +87,11 @@ struct Renderer::Impl {
   void SetFrameUniforms(const RenderFrame& frame);
   void PrepareItems(const RenderFrame& frame);
   void DrawCamera(const RenderFrame& frame, const RenderCamera& camera, glm::ivec2 size);
+  // The cameras' framebuffer size for a frame of `size`.
+  glm::ivec2 SceneSize(glm::ivec2 size) const {
+    if (renderScale >= 1.0f) return size;
+    return glm::max(glm::ivec2(glm::round(Vector2(size) * renderScale)), glm::ivec2(1));
+  }
 };
 
 Result<std::unique_ptr<Renderer>> Renderer::Create() {
@@ -211,7 +218,12 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   r.stats = RenderStats{};
   if (size.x <= 0 || size.y <= 0) return Status::Ok();
   if (Status resized = r.target.Resize(size); !resized) return resized;
-  glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
+  const glm::ivec2 sceneSize = r.SceneSize(size);
+  const bool scaled = sceneSize != size;
+  if (scaled) {
+    if (Status resized = r.sceneTarget.Resize(sceneSize); !resized) return resized;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? r.sceneTarget.framebuffer() : r.target.framebuffer());
   // The state every pass starts from (each pass restores what it changes).
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // LEQUAL lets the sky's far-plane triangle pass where nothing was drawn
@@ -233,12 +245,24 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::size_t a, std::size_t b) {
     return frame.cameras[a].depth < frame.cameras[b].depth;
   });
-  for (std::size_t index : r.cameraOrder) r.DrawCamera(frame, frame.cameras[index], size);
+  for (std::size_t index : r.cameraOrder) r.DrawCamera(frame, frame.cameras[index], sceneSize);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.target.framebuffer());
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
+  }
 
   r.ui->Draw(frame.ui, size, r.resources, r.stats);
   r.resources.EndFrame();
   return Status::Ok();
 }
+
+void Renderer::SetRenderScale(float scale) {
+  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float Renderer::renderScale() const { return impl_->renderScale; }
 
 void Renderer::Present(glm::ivec2 drawableSize) {
   glm::ivec2 size = impl_->target.size();

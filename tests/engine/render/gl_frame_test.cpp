@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -222,6 +223,35 @@ TEST_F(GlFrame, AddsAdditiveParticlesOverTheSky) {
   int x = static_cast<int>(kWidth / 2.0f - 2 / 6.0f * focal);
   int y = static_cast<int>(kHeight / 2.0f - 2 / 6.0f * focal);
   EXPECT_TRUE(Near(image.Pixel(x, y), kSky + Color(0.5f, 0.3f, 0.1f, 0), 0.03f)) << Describe(image.Pixel(x, y));
+}
+
+TEST_F(GlFrame, BelowARenderScaleOfOneTheSceneIsStretchedAndTheScreenUiStaysSharp) {
+  RenderFrame frame = Fixture();
+  UiQuad line;  // one pixel wide, across the sky
+  line.rect = {100, 0, 1, 20};
+  line.color = {1, 1, 0, 1};
+  frame.ui.AddQuad(line);
+  renderer_->SetRenderScale(0.5f);
+  FrameImage image = Draw(frame);
+  renderer_->SetRenderScale(1.0f);
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  EXPECT_TRUE(Near(image.Pixel(100, 10), {1, 1, 0, 1}, 0.01f)) << Describe(image.Pixel(100, 10));
+  EXPECT_TRUE(Near(image.Pixel(101, 10), kSky, 0.02f)) << Describe(image.Pixel(101, 10));
+  EXPECT_GT(Luminance(image.Pixel(kWidth / 2 - 20, kHeight / 2)), Luminance(image.Pixel(kWidth / 2 + 20, kHeight / 2)) + 0.2f)
+      << "the lit box is drawn as at full scale";
+}
+
+TEST_F(GlFrame, TheRenderScaleStaysWithinAQuarterAndOne) {
+  const struct {
+    float asked;
+    float kept;
+  } cases[] = {{0.1f, 0.25f}, {0.6f, 0.6f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+  for (const auto& c : cases) {
+    renderer_->SetRenderScale(c.asked);
+    EXPECT_EQ(renderer_->renderScale(), c.kept) << c.asked;
+  }
+  renderer_->SetRenderScale(1.0f);
 }
 
 TEST_F(GlFrame, WritesTheLastFrameAsAPngTopRowFirst) {
