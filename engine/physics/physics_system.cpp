@@ -163,7 +163,12 @@ void PhysicsSystem::Disconnect(Rigidbody& body) {
 
 void PhysicsSystem::BeforeSceneChange(World&) { sceneChanging_ = true; }
 
-void PhysicsSystem::ProcessInput(World&) { sceneChanging_ = false; }
+// Right after a frame's pending load: the level's static colliders are rebalanced in the
+// frame that loaded them, not in the first step after it.
+void PhysicsSystem::ProcessInput(World&) {
+  sceneChanging_ = false;
+  world_.RebalanceTrees();
+}
 
 void PhysicsSystem::FixedStep(World& world) {
   sceneChanging_ = false;

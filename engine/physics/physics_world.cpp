@@ -1102,6 +1102,8 @@ std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float ma
   return query.count();
 }
 
+void PhysicsWorld::RebalanceTrees() { impl_->RebalanceIfStale(); }
+
 void PhysicsWorld::Step(float dt) {
   assert(dt > 0);
   if (!(dt > 0)) return;
