@@ -4,8 +4,10 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_location.h"
+#include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
+#include "bot/armory_bot.h"
 #include "bot/mission_bot.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -65,10 +67,9 @@ int GameSession::Start() {
       return kExitBadData;
     }
   }
-  std::optional<std::filesystem::path> assets = FindAssetDirectory(ExecutablePath());
+  Result<std::filesystem::path> assets = FindAssetDirectory(ExecutablePath(), options_.data);
   if (!assets) {
-    log_.Error("cannot find the game's assets folder (a folder \"assets\" with build.json next to the binary, in "
-               "the source tree or in the working directory)");
+    log_.Error(assets.message());
     return kExitBadData;
   }
   Result<Json> config = LoadConfig(options_.config.value_or(*assets / "config.json"));
@@ -82,13 +83,24 @@ int GameSession::Start() {
     return kExitBadData;
   }
   prefs_ = std::move(*prefs);
+  // The window options are a choice that later runs keep, headless ones too.
+  DisplaySettings display = LoadDisplaySettings(*prefs_, log_);
+  if (options_.displayMode) display.mode = *options_.displayMode;
+  if (options_.windowSize) display.size = *options_.windowSize;
+  if (options_.displayMode || options_.windowSize) StoreDisplaySettings(*prefs_, display);
   if (!options_.headless) {
-    Result<std::unique_ptr<Window>> created = Window::Create(WindowDesc{});
+    WindowDesc desc;
+    desc.width = display.size.width;
+    desc.height = display.size.height;
+    desc.fullscreen = display.mode == DisplayMode::Fullscreen;
+    desc.desktopId = (*config)["applicationIdentifier"].get<std::string>();  // the desktop entry's name
+    Result<std::unique_ptr<Window>> created = Window::Create(desc);
     if (!created) {
       log_.Error(created.message() + " (run with --headless where there is no display)");
       return kExitBadData;
     }
     window_ = std::move(*created);
+    display_ = std::make_unique<DisplayController>(*window_, *prefs_, log_, display);
   }
 
   world_ = std::make_unique<World>(log_, WorldSettings{*assets, options_.seed, options_.headless});
@@ -142,8 +154,12 @@ int GameSession::BuildSystems() {
     }
     scriptPlayer = &world.AddSystem(std::move(*script));
   }
-  // The bot queues its input before the input phase reads it, as a script does.
-  if (options_.autoplay) world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
+  // The bot queues its input before the input phase reads it, as a script does; added
+  // after the script, so that with both the script's presses come first each frame.
+  if (options_.autoplay) {
+    world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
+    world.AddSystem(std::make_unique<ArmoryAutoplay>(*ui));
+  }
   input_ = &world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
   PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>());

@@ -1,8 +1,9 @@
-// GameSession: one run of the game, built from the command line — the log, the
-// configuration, the stored profile, the window (unless headless), the world with every
-// component type and engine system, the platform services, the bot or script if asked
-// for — with the first scene requested. The program runs its frames; benchmarks build
-// the same session and time them.
+// GameSession: one run of the game, built from the command line — the log, the data
+// folder, the configuration, the stored profile, the window (unless headless) as the
+// stored display settings and the window options say, the world with every component
+// type and engine system, the platform services, the bot or script if asked for — with
+// the first scene requested. The program runs its frames; benchmarks build the same
+// session and time them.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 namespace nf {
 
+class DisplayController;
 class Input;
 class PlayerPrefs;
 class RenderSystem;
@@ -45,6 +47,8 @@ class GameSession {
 
   World& world() { return *world_; }
   Window* window() { return window_.get(); }
+  // Follows the stored display settings; null when headless.
+  DisplayController* display() { return display_.get(); }
   Input& input() { return *input_; }
   RenderSystem& render() { return *render_; }
   const Options& options() const { return options_; }
@@ -56,6 +60,7 @@ class GameSession {
   Log log_;
   std::unique_ptr<PlayerPrefs> prefs_;
   std::unique_ptr<Window> window_;
+  std::unique_ptr<DisplayController> display_;
   std::unique_ptr<World> world_;
   Input* input_ = nullptr;
   RenderSystem* render_ = nullptr;

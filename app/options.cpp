@@ -37,11 +37,18 @@ std::string UsageText() {
   --seed N            seed of the run's random numbers (default 0)
   --fixed-dt S        frame time of a headless run in seconds (default 1/60)
   --profile PATH      the stored profile (default $XDG_DATA_HOME/nightfort/profile.sqlite3)
-  --config PATH       the configuration file (default assets/config.json)
+  --config PATH       the configuration file (default config.json in the data folder)
+  --data DIR          the game's data folder (default: assets beside the binary, then
+                      ../share/nightfort from the binary's folder)
+  --fullscreen        fill the screen (kept for later runs; F11 or Alt+Enter toggles)
+  --windowed          run in a window (kept for later runs)
+  --size WxH          the window's size, e.g. 1600x900 (kept for later runs; a size larger
+                      than the screen shrinks to the largest that fits)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
-  --script FILE       play timed actions: wait S, click /Path, key NAME down|up, look DX DY,
-                      screenshot PATH, quit (a bad line or click ends the run, exit 4)
+  --script FILE       play timed actions: wait S, click /Path or click NAME, key NAME down|up,
+                      look DX DY, screenshot PATH, quit (a bad line or click ends the run,
+                      exit 4); with --autoplay the script's presses come first each frame
   --screenshot PATH   write a PNG of the last frame at exit (window runs)
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
@@ -107,7 +114,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (!parsed) return Result<Options>::Error("--ads: " + parsed.message());
       options.ads = *parsed;
     } else if (option == "--profile" || option == "--config" || option == "--log" || option == "--script" ||
-               option == "--analytics" || option == "--screenshot") {
+               option == "--analytics" || option == "--screenshot" || option == "--data") {
       Result<std::filesystem::path> p = path();
       if (!p) return p.status();
       if (option == "--profile") options.profile = *p;
@@ -116,6 +123,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
       if (option == "--script") options.script = *p;
       if (option == "--analytics") options.analytics = *p;
       if (option == "--screenshot") options.screenshot = *p;
+      if (option == "--data") options.data = *p;
     } else if (option == "--autoplay") {
       options.autoplay = BotMode::Fight;
       if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
@@ -126,6 +134,18 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
           return Result<Options>::Error("--autoplay takes \"fight\" (the default) or \"idle\", got \"" + mode + "\"");
         }
       }
+    } else if (option == "--fullscreen" || option == "--windowed") {
+      DisplayMode mode = option == "--fullscreen" ? DisplayMode::Fullscreen : DisplayMode::Windowed;
+      if (options.displayMode && *options.displayMode != mode) {
+        return Result<Options>::Error("--fullscreen and --windowed contradict each other; choose one");
+      }
+      options.displayMode = mode;
+    } else if (option == "--size") {
+      Result<std::string> text = value();
+      if (!text) return text.status();
+      Result<WindowSize> size = ParseWindowSize(*text);
+      if (!size) return Result<Options>::Error("--size expects " + size.message());
+      options.windowSize = *size;
     } else if (option == "--quit-on-outcome") {
       options.quitOnOutcome = true;
     } else if (option == "--report") {
@@ -136,9 +156,6 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
     } else {
       return Result<Options>::Error("unknown option \"" + option + "\"");
     }
-  }
-  if (options.autoplay && options.script) {
-    return Result<Options>::Error("--autoplay and --script both drive the game's input; choose one");
   }
   return options;
 }

@@ -11,6 +11,7 @@
 #include "bot/bot_mode.h"
 #include "engine/core/status.h"
 #include "services/ads/ads_mode.h"
+#include "state/display_settings.h"
 
 namespace nf {
 
@@ -32,6 +33,9 @@ struct Options {
   AdsMode ads = AdsMode::Fill;  // how the local ad networks behave
   std::optional<BotMode> autoplay;  // the bot plays the missions
   bool quitOnOutcome = false;       // end the run when a mission's cleared or failed panel shows
+  std::optional<std::filesystem::path> data;  // the game's data folder, instead of looking for it
+  std::optional<DisplayMode> displayMode;     // --fullscreen or --windowed, stored for later runs
+  std::optional<WindowSize> windowSize;       // --size WxH: the windowed size, stored for later runs
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/display_controller.h"
 #include "app/run_report.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -13,8 +14,10 @@
 namespace nf {
 namespace {
 
-// The window's events go to the input system, which applies them at the input phase;
-// the cursor follows what the game asked of it. Each frame lasts the real time it took.
+// The window's events pass the display controller (which takes the fullscreen shortcut
+// and follows the stored display settings) on their way to the input system, which
+// applies them at the input phase; the cursor follows what the game asked of it. Each
+// frame lasts the real time it took.
 void RunInWindow(GameSession& session) {
   using Clock = std::chrono::steady_clock;
   World& world = session.world();
@@ -25,6 +28,7 @@ void RunInWindow(GameSession& session) {
   while (session.Running()) {
     events.clear();
     window.PollEvents(events);
+    session.display()->Update(events);
     for (PlatformEvent& event : events) input.Queue(std::move(event));
     input.screenSize = Vector2(window.DrawableSize());
     bool locked = input.cursorLockState == CursorLockMode::Locked;

@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "armory/register_armory_types.h"
 #include "engine/animation/register_animation_types.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/cinematic/register_cinematic_types.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
+  RegisterArmoryTypes(types);
 }
 
 }  // namespace nf

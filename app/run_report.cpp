@@ -10,10 +10,24 @@
 #include "match/game_play.h"
 #include "match/mission_outcome.h"
 #include "player/character_health.h"
+#include "player/gun.h"
+#include "player/upgrade_gun_script.h"
 #include "state/game_constants_local.h"
 #include "state/profile_keys.h"
 
 namespace nf {
+
+namespace {
+
+// The gun the mission's player holds, or nullptr before one is equipped.
+const Gun* EquippedGun(const GamePlay& game) {
+  const ThirdPersonController* controller = game.fpsPlayer.get();
+  if (!controller || !controller->equippedWeapon()) return nullptr;
+  const GameObject* item = controller->equippedWeapon()->RightItem.get();
+  return item ? item->GetComponent<Gun>() : nullptr;
+}
+
+}  // namespace
 
 Json BuildRunReport(World& world) {
   Json report = Json::object();
@@ -28,11 +42,20 @@ Json BuildRunReport(World& world) {
     report["timeLeft"] = std::max(game->timeCount, 0.0f);
     const CharacterHealth* health = game->fpsPlayer ? game->fpsPlayer->GetComponent<CharacterHealth>() : nullptr;
     report["playerHealth"] = health ? health->Health : 0.0f;
+    // The held gun as the mission tuned it, upgrades included.
+    if (const Gun* gun = EquippedGun(*game)) {
+      const auto* upgrades = gun->GetComponent<UpgradeGunScript>();
+      report["gun"] = upgrades ? upgrades->gunName : gun->Name;
+      report["gunMagazine"] = gun->MagazineSize;
+      report["gunDamage"] = gun->Damage;
+      report["gunRange"] = gun->Distance;
+    }
   }
   const PlayerPrefs& prefs = world.prefs();
   report["cash"] = prefs.GetInt(ProfileKeys::CurrentCash);
   report["diamonds"] = prefs.GetInt(ProfileKeys::Diamond);
   report["unlockedLevels"] = prefs.GetInt(ProfileKeys::UnlockedLevels);
+  report["selectedGun"] = prefs.GetInt(ProfileKeys::SelectedVehicle);
   return report;
 }
 

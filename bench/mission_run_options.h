@@ -1,6 +1,6 @@
 // The options of a headless mission run that the mission benchmarks share: the mission
 // scene and level, a fixed frame time of 1/60 s, and the profile, analytics and log in
-// `folder`, never the user's.
+// `folder`, never the user's, and the source tree's data.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,7 @@ inline Options MissionRunOptions(int level, const std::filesystem::path& folder)
   options.profile = folder / "profile.sqlite3";
   options.analytics = folder / "analytics.jsonl";
   options.logFile = folder / "run.log";
+  options.data = std::filesystem::path(NIGHTFORT_ASSET_DIR);
   return options;
 }
 

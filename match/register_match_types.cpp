@@ -13,6 +13,7 @@
 #include "match/health_bar.h"
 #include "match/minimap.h"
 #include "match/mission_cursor.h"
+#include "match/mission_start_event.h"
 #include "match/tags.h"
 #include "player/character_health.h"
 
@@ -154,6 +155,9 @@ void RegisterMatchTypes(TypeRegistry& types) {
         .Method("LoadLevelLoadingProgress", &GamePlay::LoadLevelLoadingProgress);
   });
   types.Register<MissionCursor>("MissionCursor");
+  types.Register<MissionStartEvent>("MissionStartEvent", [](TypeBuilder<MissionStartEvent>& t) {
+    t.Field("onMissionStart", &MissionStartEvent::onMissionStart);
+  });
   types.Register<Minimap>("Minimap", [](TypeBuilder<Minimap>& t) {
     t.Field("target", &Minimap::target)
         .Field("blipTag", &Minimap::blipTag)

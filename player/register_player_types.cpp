@@ -1,10 +1,15 @@
 #include "player/register_player_types.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
 #include "framework/character_motor.h"
 #include "player/body_part_health.h"
 #include "player/character_health.h"
 #include "player/gun.h"
+#include "player/gun_shot_sound.h"
+#include "player/gun_silencer.h"
+#include "player/gun_skins.h"
+#include "player/inventory_gun_names.h"
 #include "player/projectile.h"
 #include "player/upgrade_gun_script.h"
 
@@ -65,6 +70,20 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Method("LoadMagazine", &Gun::LoadMagazine)
         .Method("LoadBullet", &Gun::LoadBullet);
   });
+  types.Register<GunShotSound>("GunShotSound", [](TypeBuilder<GunShotSound>& t) {
+    t.Field("source", &GunShotSound::source)
+        .Field("shotClip", &GunShotSound::shotClip)
+        .Field("shotVolume", &GunShotSound::shotVolume)
+        .Field("silencedClip", &GunShotSound::silencedClip)
+        .Field("silencedVolume", &GunShotSound::silencedVolume);
+  });
+  types.Register<GunSilencer>("GunSilencer", [](TypeBuilder<GunSilencer>& t) {
+    t.Field("silencer", &GunSilencer::silencer)
+        .Field("shotSound", &GunSilencer::shotSound)
+        .Method("FitStoredSilencer", &GunSilencer::FitStoredSilencer);
+  });
+  types.Register<InventoryGunNames>(
+      "InventoryGunNames", [](TypeBuilder<InventoryGunNames>& t) { t.Field("catalogue", &InventoryGunNames::catalogue); });
   types.Register<Projectile>("Projectile", [](TypeBuilder<Projectile>& t) {
     t.Field("Speed", &Projectile::Speed)
         .Field("Distance", &Projectile::Distance)
@@ -72,6 +91,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("Target", &Projectile::Target)
         .Field("Hit", &Projectile::Hit);
   });
+  types.Register<GunSkins>("GunSkins", [](TypeBuilder<GunSkins>& t) { t.Field("catalogue", &GunSkins::catalogue); });
   types.Register<UpgradeGunScript>("UpgradeGunScript", [](TypeBuilder<UpgradeGunScript>& t) {
     t.Field("gunName", &UpgradeGunScript::gunName)
         .Field("gunScript", &UpgradeGunScript::gunScript)

@@ -22,6 +22,10 @@ void UpgradeGunScript::UpgradeWeapon() {
     log().Error("UpgradeGunScript on " + gameObject().path() + ": the object has no Gun to upgrade");
     return;
   }
+  if (gunName.empty()) {
+    log().Error("UpgradeGunScript on " + gameObject().path() + ": no gunName, so no stored upgrade can be read");
+    return;
+  }
   const PlayerPrefs& prefs = world().prefs();
   if (IsUpgraded(prefs.GetInt(ProfileKeys::GunMagazine(gunName), 0))) {
     gun->MagazineSize += kMagazineBonus;

@@ -32,6 +32,8 @@ FLAME = "materials/torch_flame.json"
 CONTROLLER = "/GameController"
 # Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
 NAVMESH = "navmesh/mission_level%d.navmesh"
+PLAYER_PREFAB = os.path.join(ROOT, "assets", "prefabs", "player.json")
+PLAYER = "/Player"
 
 
 # ---- scene objects ----
@@ -1242,7 +1244,21 @@ def canvas():
                                         "matchWidthOrHeight": 0.5}], children=hud)
 
 
-GUNS = ["Warden Pistol", "Rampart Rifle", "Reaper Shotgun", "Vigil Sniper", "Hornet SMG"]
+GUN_CATALOGUE = os.path.join(ROOT, "assets", "catalogue", "guns.json")
+
+
+def gun_names():
+    """The guns' names in catalogue order, the order of the player's inventory: the gun
+    panel lists them and GamePlay.gunsName holds them, the owned-flag keys of its entries."""
+    with open(GUN_CATALOGUE, encoding="utf-8") as catalogue_file:
+        catalogue = json.load(catalogue_file)
+    names = []
+    for index, entry in enumerate(catalogue["guns"]):
+        name = entry.get("name") if isinstance(entry, dict) else None
+        if not isinstance(name, str) or not name:
+            raise SystemExit("assets/catalogue/guns.json: guns[%d].name: expected a non-empty string" % index)
+        names.append(name)
+    return names
 
 
 GUN_PANEL = "/UiCanvas/selectGunPanel"
@@ -1253,7 +1269,7 @@ def gun_panel():
     Choosing a gun equips it and closes the panel; both resume the mission."""
     node = panel("selectGunPanel", (900, 460), [
         obj("Guns", components=[fill()], children=[
-            gun_entry(i, name) for i, name in enumerate(GUNS)
+            gun_entry(i, name) for i, name in enumerate(gun_names())
         ] + [
             label("Title", TOP, (0, 20), (800, 60), "Choose Your Gun", font=40),
             button("Close", (0.5, 1), (0, -30), (200, 60), None, "Close",
@@ -1295,6 +1311,33 @@ def sounds():
     ])
 
 
+def inventory_guns():
+    """The scene paths of the player's guns, slot by slot: the objects that the player
+    prefab's CharacterInventory names by id, under the instance this scene calls PLAYER."""
+    with open(PLAYER_PREFAB, encoding="utf-8") as prefab_file:
+        prefab = json.load(prefab_file)
+    paths = {}
+
+    def walk(node, path):
+        if "id" in node:
+            paths["#" + node["id"]] = path
+        for child in node.get("children", []):
+            walk(child, path + "/" + child["name"])
+
+    walk(prefab, PLAYER)
+    inventory = next(c for c in prefab["components"] if c["type"] == "CharacterInventory")
+    return [paths[weapon["RightItem"]] for weapon in inventory["Weapons"]]
+
+
+def mission_start_event():
+    """The bindings called once when a mission starts: every gun of the inventory takes
+    its stored upgrades and its fitted silencer, whichever of them the player holds."""
+    bindings = []
+    for gun in inventory_guns():
+        bindings += [call("UpgradeWeapon", gun, "UpgradeGunScript"), call("FitStoredSilencer", gun, "GunSilencer")]
+    return {"type": "MissionStartEvent", "onMissionStart": bindings}
+
+
 def controller():
     fields = {
         "type": "GamePlay",
@@ -1327,7 +1370,7 @@ def controller():
         "cashEarnStatement": "/UiCanvas/levelClearedPanel/cashEarnStatement",
         "reviveStatement": "/UiCanvas/reviveStatement",
         "killsText": "/UiCanvas/killsText",
-        "gunsName": GUNS,
+        "gunsName": gun_names(),
         "crosshair": "/Player/Main Camera",
         "player": "/Player",
         "levelManager": "/levelManager",
@@ -1343,7 +1386,7 @@ def controller():
         "loadingBar": "/UiCanvas/loadingPanel/loadingBar",
         "disableObjects": ["/UiCanvas/controlsPanel", "/UiCanvas/mapAssets"],
     }
-    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}])
+    return obj("GameController", tag="GameController", components=[fields, {"type": "MissionCursor"}, mission_start_event()])
 
 
 def scene():

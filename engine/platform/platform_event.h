@@ -34,7 +34,8 @@ struct PlatformEvent {
   std::string key;
   // KeyDown: true when this is the keyboard's auto-repeat of a held key.
   bool repeat = false;
-  // Mouse events: window position in screen coordinates from the top left.
+  // Mouse events: position in the window's drawable pixels from the top left (more
+  // than its screen coordinates on a high-density display), as the UI is laid out.
   // Finger events: position in the window, 0–1 on each axis from the top left.
   Vector2 position{0};
   // MouseMotion: movement since the last motion event in screen coordinates (also

@@ -1,6 +1,10 @@
 #include "engine/platform/window.h"
 
+#include "engine/platform/window_fit.h"
+
 #include <SDL.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <utility>
@@ -56,6 +60,13 @@ PlatformEvent FingerEvent(PlatformEventType type, const SDL_TouchFingerEvent& fi
   return event;
 }
 
+// The usable area of the display `index`; zero when the system does not say.
+glm::ivec2 UsableBounds(int index) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(index, &bounds) != 0) return glm::ivec2(0);
+  return {bounds.w, bounds.h};
+}
+
 PlatformEvent Simple(PlatformEventType type) {
   PlatformEvent event;
   event.type = type;
@@ -66,6 +77,11 @@ PlatformEvent Simple(PlatformEventType type) {
 
 Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
   assert(desc.width > 0 && desc.height > 0);
+  // SDL reads these when its video starts, before any thread of the game runs.
+  if (!desc.desktopId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", desc.desktopId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", desc.desktopId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return Result<std::unique_ptr<Window>>::Error(
         std::string("window: cannot start video (SDL: ") + SDL_GetError() +
@@ -76,11 +92,12 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+  const glm::ivec2 size = FitWithin({desc.width, desc.height}, UsableBounds(0));
   std::string failures;
   for (const ContextRequest& request : kContextRequests) {
     RequestContext(request);
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (window == nullptr) {
       failures += std::string(failures.empty() ? "" : "; ") + request.label + ": " + SDL_GetError();
       continue;
@@ -92,6 +109,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
       continue;
     }
     std::unique_ptr<Window> result(new Window(window, context, request.flavour));
+    result->windowedSize_ = size;  // what leaving fullscreen gives back to a window opened fullscreen
     // A driver that refuses vsync still draws; the frame just is not paced.
     (void)result->SetVsync(desc.vsync);
     return Result<std::unique_ptr<Window>>(std::move(result));
@@ -123,6 +141,30 @@ glm::ivec2 Window::DrawableSize() const {
   return size;
 }
 
+Status Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == Fullscreen()) return Status::Ok();
+  if (fullscreen) windowedSize_ = Size();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    return Status::Error(std::string("window: cannot ") + (fullscreen ? "enter" : "leave") + " fullscreen (SDL: " +
+                         SDL_GetError() + ")");
+  }
+  // Without a window manager nothing gives the window its old size back.
+  if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  return Status::Ok();
+}
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetSize(glm::ivec2 size) {
+  glm::ivec2 fitted = FitWithin(size, UsableDisplaySize());
+  SDL_SetWindowSize(window_, fitted.x, fitted.y);
+}
+
+glm::ivec2 Window::UsableDisplaySize() const {
+  int index = SDL_GetWindowDisplayIndex(window_);
+  return UsableBounds(index < 0 ? 0 : index);
+}
+
 Status Window::SetVsync(bool on) {
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
     return Status::Error(std::string("window: cannot set vsync (SDL: ") + SDL_GetError() + ")");
@@ -133,6 +175,10 @@ Status Window::SetVsync(bool on) {
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::PollEvents(std::vector<PlatformEvent>& out) {
+  // The UI is laid out in the drawable's pixels, which a high-density display makes
+  // more than the window's screen coordinates: pointer positions are given in pixels.
+  const glm::ivec2 size = Size();
+  const Vector2 pixelsPerPoint = size.x > 0 && size.y > 0 ? Vector2(DrawableSize()) / Vector2(size) : Vector2(1);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -152,7 +198,7 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
       case SDL_MOUSEMOTION: {
         PlatformEvent event;
         event.type = PlatformEventType::MouseMotion;
-        event.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        event.position = Vector2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * pixelsPerPoint;
         event.delta = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
         event.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
         out.push_back(event);
@@ -164,7 +210,7 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         event.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::MouseButtonDown
                                                    : PlatformEventType::MouseButtonUp;
         event.button = ButtonFromSdl(e.button.button);
-        event.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        event.position = Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
         event.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
         out.push_back(event);
         break;

@@ -17,12 +17,16 @@ namespace nf {
 
 struct WindowDesc {
   std::string title = "Nightfort";  // caption of the window
-  int width = 1280;                 // client area in screen coordinates, > 0
-  int height = 720;                 // client area in screen coordinates, > 0
+  int width = 1280;                 // client area in screen coordinates, > 0; a size larger
+  int height = 720;                 // than the display's usable area shrinks to fit it
   bool vsync = true;                // wait for the display's refresh on Swap
   bool resizable = true;            // the user may drag the window's size
   bool fullscreen = false;          // borderless desktop-sized window
   bool hidden = false;              // never shown (offscreen tests and benchmarks)
+  // The window's class (X11) and application id (Wayland), by which a desktop matches the
+  // window to its desktop entry; empty keeps SDL's default (the binary's name). A class
+  // set in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS wins.
+  std::string desktopId;
 };
 
 // Which kind of GL context the window got.
@@ -40,6 +44,15 @@ class Window {
   glm::ivec2 Size() const;          // client area in screen coordinates
   glm::ivec2 DrawableSize() const;  // client area in pixels (larger on high-density displays)
   GlFlavour Flavour() const { return flavour_; }
+
+  // Fullscreen: a borderless window covering the display it is on. Leaving it restores
+  // the window's last windowed size.
+  Status SetFullscreen(bool fullscreen);
+  bool Fullscreen() const;
+  // The windowed client area, shrunk to the display's usable area when larger.
+  void SetSize(glm::ivec2 size);
+  // The usable area (without panels) of the display the window is on, in screen coordinates.
+  glm::ivec2 UsableDisplaySize() const;
 
   Status SetVsync(bool on);
   void Swap();  // shows the frame drawn into the default framebuffer
@@ -62,6 +75,7 @@ class Window {
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   GlFlavour flavour_;
+  glm::ivec2 windowedSize_{0};  // the size before fullscreen, given back when it ends
 };
 
 }  // namespace nf

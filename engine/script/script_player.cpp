@@ -25,6 +25,17 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// The line after its first word, without the blanks around it.
+std::string RestAfterVerb(const std::string& line) {
+  const std::size_t verbStart = line.find_first_not_of(" \t");
+  const std::size_t verbEnd = line.find_first_of(" \t", verbStart);
+  if (verbEnd == std::string::npos) return "";
+  const std::size_t start = line.find_first_not_of(" \t", verbEnd);
+  if (start == std::string::npos) return "";
+  const std::size_t end = line.find_last_not_of(" \t\r");
+  return line.substr(start, end - start + 1);
+}
+
 std::optional<MouseButton> ButtonNamed(const std::string& name) {
   if (name == "left") return MouseButton::Left;
   if (name == "right") return MouseButton::Right;
@@ -54,9 +65,15 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
       }
       action.kind = ScriptAction::Kind::Wait;
     } else if (verb == "click") {
-      if (words.size() != 2 || !words[1].starts_with('/')) return fail("expected \"click /Path/To/Button\"");
+      // The rest of the line: names and paths may hold spaces ("Main Camera").
+      const std::string target = RestAfterVerb(line);
+      // A name holds no '/', so "Canvas/OK" is a path that lost its leading slash.
+      const bool isPath = target.starts_with('/');
+      if (target.empty() || target == "/" || (!isPath && target.find('/') != std::string::npos)) {
+        return fail("expected \"click /Path/To/Button\" or \"click NAME\" (a path starts with \"/\", a name has none)");
+      }
       action.kind = ScriptAction::Kind::Click;
-      action.argument = words[1];
+      action.argument = target;
     } else if (verb == "key") {
       if (words.size() != 3 || (words[2] != "down" && words[2] != "up")) return fail("expected \"key NAME down|up\"");
       action.kind = ScriptAction::Kind::Key;
@@ -118,7 +135,9 @@ void ScriptPlayer::ProcessInput(World& world) {
         waitUntil_ = -1;
         break;
       case ScriptAction::Kind::Click:
-        if (Status clicked = ui_.ClickByPath(world, action.argument); !clicked) {
+        if (Status clicked = action.argument.starts_with('/') ? ui_.ClickByPath(world, action.argument)
+                                                              : ui_.ClickByName(world, action.argument);
+            !clicked) {
           world.SetFatalError(where + clicked.message(), kScriptErrorExitCode);
           return;
         }

@@ -3,6 +3,8 @@
 //
 //   wait SECONDS            real seconds (fixed frames headless), whatever the time scale
 //   click /Path/To/Button   a press and release at the button's centre
+//   click NAME              the same on the one active, interactable button of that name,
+//                           wherever it is in the loaded scenes
 //   key NAME down|up        a key, by its name ("W", "Space", "Escape")
 //   mouse BUTTON down|up    a mouse button (left, right, middle) where the pointer is
 //   look DX DY              mouse motion in pixels
@@ -11,7 +13,8 @@
 //
 // Blank lines and lines starting with '#' are skipped. A line that does not parse is
 // refused before the run starts; a click that finds no clickable object when its turn
-// comes ends the run. Both errors name the file and line, exit code 4.
+// comes (or, by name, two of them) ends the run. Both errors name the file and line,
+// exit code 4. A click's path or name is the rest of its line, so it may hold spaces.
 #pragma once
 
 #include <filesystem>
@@ -34,7 +37,7 @@ struct ScriptAction {
   Kind kind = Kind::Wait;
   int line = 0;          // 1-based line in the file
   double seconds = 0;    // Wait
-  std::string argument;  // Click: path; Key: key name; Screenshot: file
+  std::string argument;  // Click: path ("/…") or name; Key: key name; Screenshot: file
   bool down = false;     // Key, Mouse
   MouseButton button = MouseButton::Left;  // Mouse
   float dx = 0;          // Look

@@ -229,13 +229,43 @@ void UISystem::ProcessInput(World& world) {
 
 Status UISystem::ClickByPath(World& world, std::string_view path) {
   GameObject* object = world.FindByPath(path);
-  std::string name(path);
-  if (!object) return Status::Error("no object at " + name);
-  auto* button = object->GetComponent<Button>();
+  if (!object) return Status::Error("no object at " + std::string(path));
+  return ClickButtonOf(world, *object);
+}
+
+Status UISystem::ClickByName(World& world, std::string_view name) {
+  std::vector<GameObject*> clickable;
+  std::string notClickable;  // paths of the active buttons of that name that take no presses
+  for (Button* button : world.FindObjectsOfType<Button>()) {
+    GameObject& object = button->gameObject();
+    if (object.name != name || !button->enabled()) continue;
+    if (button->interactable) {
+      clickable.push_back(&object);
+    } else {
+      notClickable += (notClickable.empty() ? "" : ", ") + object.path();
+    }
+  }
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  if (clickable.empty()) {
+    return Status::Error("no active clickable object named " + quoted +
+                         (notClickable.empty() ? "" : " (not interactable: " + notClickable + ")"));
+  }
+  if (clickable.size() > 1) {
+    std::string paths;
+    for (const GameObject* object : clickable) paths += (paths.empty() ? "" : ", ") + object->path();
+    return Status::Error(std::to_string(clickable.size()) + " active clickable objects are named " + quoted + ": " +
+                         paths + "; click one by its path");
+  }
+  return ClickButtonOf(world, *clickable.front());
+}
+
+Status UISystem::ClickButtonOf(World& world, GameObject& object) {
+  const std::string name = object.path();
+  auto* button = object.GetComponent<Button>();
   if (!button) return Status::Error(name + " is not a button");
-  if (!object->activeInHierarchy() || !button->enabled()) return Status::Error("the button " + name + " is not active");
+  if (!object.activeInHierarchy() || !button->enabled()) return Status::Error("the button " + name + " is not active");
   if (!button->interactable) return Status::Error("the button " + name + " is not interactable");
-  std::optional<UiPlacement> placement = PlacementOf(*object);
+  std::optional<UiPlacement> placement = PlacementOf(object);
   if (!placement) return Status::Error("the button " + name + " is not under an active canvas");
   Vector2 centre(placement->rect.x + placement->rect.width / 2, placement->rect.y + placement->rect.height / 2);
   Graphic* hit = Raycast(world, centre);

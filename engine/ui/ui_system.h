@@ -57,6 +57,10 @@ class UISystem final : public FrameSystem {
   // Fails (naming the path) when there is no active, interactable button there, or when
   // something else lies on top of it.
   Status ClickByPath(World& world, std::string_view path);
+  // Clicks the one active, interactable button named `name` wherever it is in the loaded
+  // scenes (those kept across loads too). Fails when there is none — naming any inactive
+  // or not interactable button of that name — or when several are, naming every path.
+  Status ClickByName(World& world, std::string_view name);
 
   // While `blocked` answers true (something covers the whole screen, such as a shown
   // ad), presses do not reach the UI.
@@ -69,6 +73,9 @@ class UISystem final : public FrameSystem {
   const Font* font() const { return font_.get(); }
 
  private:
+  // A press and a release at the centre of `object`'s button, if a player could press it.
+  Status ClickButtonOf(World& world, GameObject& object);
+
   struct Pointer {
     Vector2 position;
     bool down;

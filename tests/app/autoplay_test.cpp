@@ -1,7 +1,7 @@
 // Whole missions played headless by the autoplay bot through the player's own input:
 // the fighting bot clears mission 1 and the reward is in the stored profile; the idle
 // bot lets mission 2 run out, which ends failed and frozen. --quit-on-outcome ends each
-// run as soon as the outcome panel shows.
+// run as soon as the outcome panel shows. A script may play beside the bot.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +54,19 @@ TEST_F(Autoplay, TheIdleBotsMissionFailsAndEndsFrozen) {
   EXPECT_EQ(report["cash"], 0);
   EXPECT_EQ(report["unlockedLevels"], 0);
   EXPECT_LT(report["frames"].get<int>(), kFrameLimit);
+}
+
+TEST_F(Autoplay, AScriptPlaysBesideTheBotAndItsPressesComeFirstEachFrame) {
+  // The objective panel shows from the first frame's start step, and in the second
+  // frame both the bot and the script press its OK: had the bot pressed first, the panel
+  // would be gone and the script's click would end the run with exit 4. The controls'
+  // Pause shows only once the bot has skipped the intro.
+  scratch.Write("s.txt", "wait 0.01\nclick OK\nwait 1\nclick Pause\nquit\n");
+  BinaryRun run = Nightfort("--headless --scene 4 --level 1 --autoplay --frames 600 --report json --script '" +
+                            (scratch.path() / "s.txt").string() + "' " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  EXPECT_LT(nlohmann::json::parse(run.out)["frames"].get<int>(), 600) << "the script's quit ended the run";
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// The binary, run headless as a user or CI would: the report, the exit codes of bad
-// options and bad data, and the stored profile's location.
+// The binary, run as a user or CI would: headless, the report, the exit codes of bad
+// options and bad data, and the stored profile's location; in a window (where there is a
+// display), the window's size options.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/texture.h"
 #include "tests/support/binary_run.h"
 
 namespace nf::testing {
@@ -28,7 +33,8 @@ TEST_F(Program, SceneAndLevelOptionsChooseWhereTheRunStarts) {
 }
 
 TEST_F(Program, BadOptionsPrintTheProblemAndTheUsageWithExitCode2) {
-  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what", "--ads sometimes"}) {
+  for (const char* arguments : {"--frames x", "--scene 99 --headless", "--what", "--ads sometimes", "--size 0x0",
+                                "--size abc", "--fullscreen --windowed"}) {
     BinaryRun run = Nightfort(std::string(arguments) + " " + profileOption());
     EXPECT_EQ(run.exitCode, 2) << arguments;
     EXPECT_NE(run.err.find("Usage: nightfort"), std::string::npos) << arguments;
@@ -47,6 +53,46 @@ TEST_F(Program, AScriptPlaysItsActionsAndABadLineEndsTheRunWithExitCode4) {
   BinaryRun bad = Nightfort("--headless --frames 10 --script '" + (scratch.path() / "bad.txt").string() + "' " + profileOption());
   EXPECT_EQ(bad.exitCode, 4);
   EXPECT_NE(bad.err.find("bad.txt:2: unknown action \"fly\""), std::string::npos) << bad.err;
+}
+
+TEST_F(Program, TheWindowOptionsAreStoredForLaterRuns) {
+  BinaryRun first = Nightfort("--headless --frames 1 --fullscreen --size 1600x900 " + profileOption());
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  BinaryRun second = Nightfort("--headless --frames 1 --windowed " + profileOption());
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  Log log;
+  Result<std::unique_ptr<PlayerPrefs>> prefs = PlayerPrefs::Open(profilePath(), log);
+  ASSERT_TRUE(prefs) << prefs.message();
+  EXPECT_EQ((*prefs)->GetString("DisplayMode"), "Windowed");
+  EXPECT_EQ((*prefs)->GetString("WindowSize"), "1600x900") << "a later run without --size keeps the stored size";
+}
+
+TEST_F(Program, AWindowOpensAtTheStoredSizeAndOneLargerThanTheScreenShrinksToFit) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run under xvfb-run)";
+  // The GL driver keeps its start-up allocations to the end of the process.
+  auto windowed = [&](const std::string& arguments, const char* shot) {
+    return RunBinary("env", "ASAN_OPTIONS=detect_leaks=0 '" NIGHTFORT_BINARY "' --scene 4 --level 1 --frames 20 --screenshot '" +
+                                (scratch.path() / shot).string() + "' " + arguments + " " + profileOption(),
+                     scratch);
+  };
+  auto shotSize = [&](const char* shot) {
+    Result<Texture> image = LoadPng(scratch.path() / shot);
+    return image ? glm::ivec2(image->width(), image->height()) : glm::ivec2(0);
+  };
+  BinaryRun sized = windowed("--size 900x700", "sized.png");
+  ASSERT_EQ(sized.exitCode, 0) << sized.err;
+  EXPECT_EQ(shotSize("sized.png"), glm::ivec2(900, 700));
+
+  BinaryRun again = windowed("", "again.png");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(shotSize("again.png"), glm::ivec2(900, 700)) << "the stored size";
+
+  BinaryRun huge = windowed("--size 16384x16384", "huge.png");
+  ASSERT_EQ(huge.exitCode, 0) << huge.err;
+  glm::ivec2 fitted = shotSize("huge.png");
+  EXPECT_GT(fitted.x, 0);
+  EXPECT_EQ(fitted.x, fitted.y) << "the same shape, as large as the screen allows";
+  EXPECT_LT(fitted.x, 16384);
 }
 
 TEST_F(Program, HelpPrintsTheUsage) {
@@ -78,6 +124,48 @@ TEST_F(Program, AConfigWithoutTheIdentifierOrAnUncreatableProfileFolderEndWithEx
                                    "' --analytics '" + (scratch.path() / "analytics.jsonl").string() + "'");
   EXPECT_EQ(badProfile.exitCode, 3);
   EXPECT_FALSE(badProfile.err.empty());
+}
+
+TEST_F(Program, AScriptClicksAButtonByItsNameAndEndsWithExitCode4WhenNoneOrTwoCarryIt) {
+  // A copy of the binary with a scene of its own: "Go" once active (once more under an
+  // inactive panel), "Twin" twice active.
+  std::filesystem::copy_file(NIGHTFORT_BINARY, scratch.path() / "nightfort");
+  scratch.Write("assets/build.json", R"({"scenes": ["scenes/buttons.json"]})");
+  scratch.Write("assets/config.json", R"({"applicationIdentifier": "test.app"})");
+  const char* button = R"({"type": "RectTransform", "anchoredPosition": [X, 0], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"})";
+  auto at = [button](int x) {
+    std::string text = button;
+    text.replace(text.find('X'), 1, std::to_string(x));
+    return text;
+  };
+  scratch.Write("assets/scenes/buttons.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Menu", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+       "children": [{"name": "Go", "components": [)" + at(-300) + R"(]}, {"name": "Twin", "components": [)" + at(0) + R"(]}]},
+      {"name": "Side", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+       "children": [{"name": "Twin", "components": [)" + at(300) + R"(]}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}],
+       "children": [{"name": "Go", "components": [)" + at(0) + R"(]}]}]}]})");
+  struct Case {
+    const char* script;
+    int exitCode;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click Go\nclick /Canvas/Menu/Twin\nquit\n", 0, nullptr},
+      {"click Go\nclick Twin\nquit\n", 4,
+       "s.txt:2: 2 active clickable objects are named \"Twin\": /Canvas/Menu/Twin, /Canvas/Side/Twin"},
+      {"wait 0.1\nclick Nobody\nquit\n", 4, "s.txt:2: no active clickable object named \"Nobody\""},
+  };
+  for (const Case& c : cases) {
+    scratch.Write("s.txt", c.script);
+    BinaryRun run = RunBinary((scratch.path() / "nightfort").string(),
+                              "--headless --frames 60 --script '" + (scratch.path() / "s.txt").string() + "' " + profileOption(),
+                              scratch);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.err;
+    if (c.error) {
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+  }
 }
 
 TEST_F(Program, TheDefaultProfileLivesUnderXdgDataHome) {

@@ -30,7 +30,7 @@ class PlayerEndToEndTest : public PlayerWorldTest {
     PhysicsSystem& physics = world().AddSystem(std::make_unique<PhysicsSystem>());
     world().AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));
     input = &world().AddSystem(std::make_unique<Input>());
-    test_.WritePrefab("player", ShippedPrefab("player"));
+    UseShippedPlayer();
   }
   Input* input = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/register_effects_types.h"
 #include "framework/register_framework_types.h"
@@ -57,6 +58,15 @@ PlayerWorldTest::PlayerWorldTest(Rays rays) {
   world().SetPrefs(prefs_.get());
   if (rays == Rays::Scripted) raycaster_ = &world().AddSystem(std::make_unique<ScriptedRaycaster>());
   GameConstantsLocal::ResetToInitialValues();
+}
+
+void PlayerWorldTest::UseShippedPlayer() {
+  if (!world().types().Find("AudioSource")) RegisterAudioTypes(world().types());
+  test_.WritePrefab("player", ShippedPrefab("player"));
+  const std::filesystem::path shipped = NIGHTFORT_ASSET_DIR;
+  for (const char* folder : {"audio", "catalogue", "materials"}) {
+    std::filesystem::copy(shipped / folder, test_.assets().path() / folder, std::filesystem::copy_options::recursive);
+  }
 }
 
 PlayerWorldTest::~PlayerWorldTest() { GameConstantsLocal::ResetToInitialValues(); }

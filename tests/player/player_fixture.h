@@ -73,6 +73,10 @@ class PlayerWorldTest : public ::testing::Test {
   ~PlayerWorldTest() override;
 
   World& world() { return test_.world(); }
+  // Writes the shipped player prefab into the test's asset folder with what it names:
+  // the sound recipes of its guns, the gun catalogue their names come from and the
+  // materials their skins take.
+  void UseShippedPlayer();
   ScriptedRaycaster& raycaster() { return *raycaster_; }
   PlayerPrefs& prefs() { return *prefs_; }
   void Step(int frames = 1) { test_.Step(frames); }

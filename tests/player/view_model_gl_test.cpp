@@ -46,7 +46,7 @@ class ViewModelGlTest : public PlayerWorldTest {
     ASSERT_TRUE(render.ok()) << render.message();
     render_ = &world().AddSystem(std::move(*render));
     render_->AddOverlay([this, &ui](UiBatch& batch, Vector2) { ui.BuildBatch(world(), batch); });
-    test_.WritePrefab("player", ShippedPrefab("player"));
+    UseShippedPlayer();
     // The pistol's muzzle is 0.65 m ahead of the eye; the wall's face is at 0.58 m.
     Status loaded = test_.LoadSceneText(R"({"name": "Fixture", "objects": [
       {"prefab": "player"},

@@ -7,9 +7,11 @@
 
 namespace nf::testing {
 
-BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch) {
+BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch,
+                    const std::filesystem::path& workingFolder) {
   std::string errFile = (scratch.path() / "stderr.txt").string();
   std::string command = "'" + binary + "' " + arguments + " 2>'" + errFile + "'";
+  if (!workingFolder.empty()) command = "cd '" + workingFolder.string() + "' && " + command;
   BinaryRun run{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

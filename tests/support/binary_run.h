@@ -16,8 +16,10 @@ struct BinaryRun {
   std::string err;
 };
 
-// Runs `binary` with `arguments` (already quoted for the shell), capturing both streams.
-BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch);
+// Runs `binary` with `arguments` (already quoted for the shell), capturing both streams;
+// in `workingFolder` when one is given, else in the test's own.
+BinaryRun RunBinary(const std::string& binary, const std::string& arguments, const TempDirectory& scratch,
+                    const std::filesystem::path& workingFolder = {});
 
 class Program : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
 // The UI headless: layout at two aspect ratios, which element a press reaches, button
-// bindings, fills kept in range, scripted clicks by path, and world-space panels laid
+// bindings, fills kept in range, scripted clicks by path and by name, and world-space panels laid
 // out and batched in the scene.
 #include <gtest/gtest.h>
 
@@ -159,6 +159,74 @@ TEST_F(ScreenUi, AScriptClicksByPathAndStopsTheRunWhenThePathNamesNoClickableObj
   ASSERT_TRUE(world.fatalError());
   EXPECT_NE(world.fatalError()->find("run.txt:4: /Canvas/Cover is not a button"), std::string::npos) << *world.fatalError();
   EXPECT_EQ(world.fatalExitCode(), kScriptErrorExitCode);
+}
+
+// Buttons by name: "Go" once active (and once under an inactive panel), "Twin" twice,
+// "Locked" not interactable, "Ghost" only inactive.
+constexpr const char* kNamedButtonsScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Panel"}], "children": [
+    {"name": "Left", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]}],
+     "children": [
+       {"name": "Go", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [100, 40]}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "/Canvas", "component": "Panel", "method": "OnClickOK"}]}]},
+       {"name": "Twin", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"}]},
+       {"name": "Locked", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, -100], "sizeDelta": [100, 40]}, {"type": "Image"},
+          {"type": "Button", "interactable": false}]}]},
+    {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+     "children": [
+       {"name": "Twin", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"}]}]},
+    {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}], "children": [
+       {"name": "Go", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"}]},
+       {"name": "Ghost", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button"}]}]}
+  ]}]})";
+
+TEST_F(ScreenUi, AClickByNameFindsTheOneActiveClickableButtonOfThatNameOrNamesWhatItFound) {
+  ASSERT_TRUE(test.LoadSceneText(kNamedButtonsScene));
+  test.Step();
+  panel = world.FindObjectOfType<Panel>();
+  struct Case {
+    const char* name;
+    const char* error;  // nullptr: the click lands
+  };
+  const Case cases[] = {
+      {"Go", nullptr},
+      {"Twin", "2 active clickable objects are named \"Twin\": /Canvas/Left/Twin, /Canvas/Right/Twin; click one by its path"},
+      {"Nobody", "no active clickable object named \"Nobody\""},
+      {"Ghost", "no active clickable object named \"Ghost\""},
+      {"Locked", "no active clickable object named \"Locked\" (not interactable: /Canvas/Left/Locked)"},
+  };
+  for (const Case& c : cases) {
+    const int clicksBefore = panel->clicks;
+    Status clicked = ui->ClickByName(world, c.name);
+    if (!c.error) {
+      EXPECT_TRUE(clicked.ok()) << c.name << ": " << clicked.message();
+      EXPECT_EQ(panel->clicks, clicksBefore + 1) << c.name;
+    } else {
+      ASSERT_FALSE(clicked.ok()) << c.name;
+      EXPECT_EQ(clicked.message(), c.error);
+      EXPECT_EQ(panel->clicks, clicksBefore) << c.name;
+    }
+  }
+}
+
+TEST(Script, AClickTakesTheRestOfItsLineAsAPathOrAName) {
+  Result<std::vector<ScriptAction>> actions =
+      ParseScript("click /UiCanvas/selectGunPanel/Guns/Gun 0\n  click   Gun 1  \nclick OK\n", "s.txt");
+  ASSERT_TRUE(actions) << actions.message();
+  ASSERT_EQ(actions->size(), 3u);
+  EXPECT_EQ((*actions)[0].argument, "/UiCanvas/selectGunPanel/Guns/Gun 0");
+  EXPECT_EQ((*actions)[1].argument, "Gun 1");
+  EXPECT_EQ((*actions)[2].argument, "OK");
+  for (const char* bad : {"click\n", "click   \n", "click /\n", "click Canvas/OK\n"}) {
+    Result<std::vector<ScriptAction>> refused = ParseScript(bad, "s.txt");
+    ASSERT_FALSE(refused) << bad;
+    EXPECT_NE(refused.message().find("s.txt:1: expected \"click /Path/To/Button\" or \"click NAME\""), std::string::npos)
+        << refused.message();
+  }
 }
 
 // Two bars on world-space canvases 0.8 × 0.1 units, half full, 5 m and (scaled twice)

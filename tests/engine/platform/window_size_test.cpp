@@ -1,0 +1,93 @@
+// The window's size and fullscreen switches on a real display (xvfb-run in ./test):
+// a size is taken as asked, a size larger than the display shrinks to fit it, and
+// fullscreen covers the display and gives the windowed size back when it ends.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/platform/window.h"
+
+namespace nf {
+namespace {
+
+class WindowSize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+    WindowDesc desc;
+    desc.width = 640;
+    desc.height = 480;
+    desc.vsync = false;
+    Result<std::unique_ptr<Window>> created = Window::Create(desc);
+    ASSERT_TRUE(created) << created.message();
+    window = std::move(*created);
+  }
+  // Lets the display server answer the last request.
+  void Settle() {
+    std::vector<PlatformEvent> events;
+    for (int i = 0; i < 20; ++i) {
+      window->PollEvents(events);
+      SDL_Delay(10);
+    }
+  }
+  std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowSize, TakesTheSizeAskedAndShrinksOneLargerThanTheDisplay) {
+  EXPECT_EQ(window->Size(), glm::ivec2(640, 480));
+  window->SetSize({800, 600});
+  Settle();
+  EXPECT_EQ(window->Size(), glm::ivec2(800, 600));
+  EXPECT_EQ(window->DrawableSize(), glm::ivec2(800, 600));
+
+  const glm::ivec2 display = window->UsableDisplaySize();
+  ASSERT_GT(display.x, 0);
+  window->SetSize(display * 4);
+  Settle();
+  EXPECT_LE(window->Size().x, display.x);
+  EXPECT_LE(window->Size().y, display.y);
+  EXPECT_TRUE(window->Size().x == display.x || window->Size().y == display.y) << "the largest that fits";
+}
+
+TEST_F(WindowSize, FullscreenCoversTheDisplayAndLeavingItRestoresTheWindow) {
+  ASSERT_TRUE(window->SetFullscreen(true));
+  Settle();
+  EXPECT_TRUE(window->Fullscreen());
+  SDL_Rect bounds;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  EXPECT_EQ(window->Size(), glm::ivec2(bounds.w, bounds.h));
+
+  ASSERT_TRUE(window->SetFullscreen(false));
+  Settle();
+  EXPECT_FALSE(window->Fullscreen());
+  EXPECT_EQ(window->Size(), glm::ivec2(640, 480));
+}
+
+TEST(WindowOpenedFullscreen, LeavesFullscreenAtTheSizeItWasAskedFor) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  WindowDesc desc;
+  desc.width = 800;
+  desc.height = 500;
+  desc.fullscreen = true;
+  desc.vsync = false;
+  Result<std::unique_ptr<Window>> window = Window::Create(desc);
+  ASSERT_TRUE(window) << window.message();
+  EXPECT_TRUE((*window)->Fullscreen());
+  ASSERT_TRUE((*window)->SetFullscreen(false));
+  std::vector<PlatformEvent> events;
+  for (int i = 0; i < 20; ++i) {
+    (*window)->PollEvents(events);
+    SDL_Delay(10);
+  }
+  EXPECT_FALSE((*window)->Fullscreen());
+  EXPECT_EQ((*window)->Size(), glm::ivec2(800, 500));
+}
+
+}  // namespace
+}  // namespace nf
