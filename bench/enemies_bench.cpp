@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,7 +133,7 @@ Figures Run(int enemies, const std::filesystem::path& sceneFile) {
   std::ofstream(sceneFile) << LevelJson(enemies);
   if (nf::Status loaded = world.sceneManager().LoadSceneFile(sceneFile); !loaded) {
     std::fprintf(stderr, "enemies_bench: %s\n", loaded.message().c_str());
-    return {};
+    std::exit(1);  // no figures rather than figures of an empty level
   }
   nf::GameObject& player = *world.Find("Player");
   world.RunFrame(kFrame);
