@@ -77,6 +77,22 @@ void DrawAdScreen(const LocalAdScreen& ads, const Font* font, UiBatch& batch, Ve
   }
 }
 
+Status PressAdClose(LocalAdScreen& ads) {
+  std::optional<AdOverlay> overlay = ads.overlay();
+  if (!overlay) return Status::Error("no ad shows, so there is no close control to press");
+  if (!overlay->closeAvailable) return Status::Error("the ad's close control does not show yet (it shows once the ad has played out)");
+  ads.Close();
+  return Status::Ok();
+}
+
+Status PressAdSkip(LocalAdScreen& ads) {
+  std::optional<AdOverlay> overlay = ads.overlay();
+  if (!overlay) return Status::Error("no ad shows, so there is no skip control to press");
+  if (!overlay->skipAvailable) return Status::Error("the ad shows no skip control (only a rewarded video past its lead-in has one)");
+  ads.Skip();
+  return Status::Ok();
+}
+
 void AdControls::ProcessInput(World&) {
   if (!ads_.overlay()) return;
   std::vector<Vector2> presses;

@@ -3,7 +3,10 @@
 // reaches the ad — not the game's UI beneath it.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/frame_system.h"
+#include "engine/core/status.h"
 #include "engine/core/math.h"
 #include "engine/render/screen_rect.h"
 
@@ -19,6 +22,13 @@ ScreenRect AdCloseRect(Vector2 screen);
 ScreenRect AdSkipRect(Vector2 screen);
 
 void DrawAdScreen(const LocalAdScreen& ads, const Font* font, UiBatch& batch, Vector2 screen);
+
+// The shown ad's controls as a script clicks them: "click ad-close", "click ad-skip".
+inline constexpr std::string_view kAdCloseControl = "ad-close";
+inline constexpr std::string_view kAdSkipControl = "ad-skip";
+// Presses the control as a player would; an error when no ad shows it.
+Status PressAdClose(LocalAdScreen& ads);
+Status PressAdSkip(LocalAdScreen& ads);
 
 // Hands presses on the shown ad's controls to the ad.
 class AdControls final : public FrameSystem {

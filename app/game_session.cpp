@@ -7,8 +7,7 @@
 #include "app/display_controller.h"
 #include "app/quit_on_outcome.h"
 #include "app/register_types.h"
-#include "bot/armory_bot.h"
-#include "bot/mission_bot.h"
+#include "bot/campaign_bot.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
@@ -147,7 +146,13 @@ int GameSession::BuildSystems() {
   auto ui = std::make_unique<UISystem>(*input);
   ScriptPlayer* scriptPlayer = nullptr;
   if (options_.script) {
-    Result<std::unique_ptr<ScriptPlayer>> script = ScriptPlayer::Load(*options_.script, *input, *ui);
+    // The ad's controls lie over the screen UI; the ad screen is built further down.
+    auto pressAd = [this](Status (*press)(LocalAdScreen&)) {
+      return [this, press] { return adScreen_ ? press(*adScreen_) : Status::Error("no ad screen in this run"); };
+    };
+    ScriptControls controls{{std::string(kAdCloseControl), pressAd(PressAdClose)},
+                            {std::string(kAdSkipControl), pressAd(PressAdSkip)}};
+    Result<std::unique_ptr<ScriptPlayer>> script = ScriptPlayer::Load(*options_.script, *input, *ui, std::move(controls));
     if (!script) {
       log_.Error(script.message());
       return kExitBadScript;
@@ -156,10 +161,8 @@ int GameSession::BuildSystems() {
   }
   // The bot queues its input before the input phase reads it, as a script does; added
   // after the script, so that with both the script's presses come first each frame.
-  if (options_.autoplay) {
-    world.AddSystem(std::make_unique<MissionBot>(*options_.autoplay, *input, *ui));
-    world.AddSystem(std::make_unique<ArmoryAutoplay>(*ui));
-  }
+  CampaignBot* bot = nullptr;
+  if (options_.autoplay) bot = &world.AddSystem(std::make_unique<CampaignBot>(*options_.autoplay, *input, *ui));
   input_ = &world.AddSystem(std::move(input));
   UISystem& uiSystem = world.AddSystem(std::move(ui));
   PhysicsSystem& physics = world.AddSystem(std::make_unique<PhysicsSystem>());
@@ -189,18 +192,25 @@ int GameSession::BuildSystems() {
 
   // Platform services: the local ad networks (a worker thread on the wall clock in a
   // window; counted frames headless, so a run repeats) and the analytics file.
-  // In a window a person watches a shown ad and closes or skips it; headless it closes
-  // itself once played out.
-  LocalAdNetworksOptions adOptions{options_.ads, !options_.headless, options_.headless, options_.fixedFrameSeconds};
+  // In a window a person watches a shown ad and closes or skips it, and so does a script
+  // (click ad-close, click ad-skip); otherwise, headless, it closes itself once played out.
+  const bool automaticViewer = options_.headless && !options_.script;
+  LocalAdNetworksOptions adOptions{options_.ads, !options_.headless, automaticViewer, options_.fixedFrameSeconds};
   Result<std::unique_ptr<LocalAdNetworks>> ads = LocalAdNetworks::Create(world.config(), adOptions);
   if (!ads) {
     log_.Error(ads.message());
     return kExitBadData;
   }
   LocalAdScreen& adScreen = world.AddSystem(std::move(*ads)).screen();
+  adScreen_ = &adScreen;
+  if (bot) bot->SetAdScreen(&adScreen);
   uiSystem.SetPointerBlocker([&adScreen] { return adScreen.overlay().has_value(); });
   world.AddSystem(std::make_unique<AdControls>(adScreen, *input_));
-  render_->AddOverlay([&adScreen, &uiSystem](UiBatch& batch, Vector2 screen) {
+  // The run that ends on a mission's outcome draws its last frame without the ad that
+  // the outcome asks for, so that the frame shows the outcome panel.
+  QuitOnOutcome* quitOnOutcome = options_.quitOnOutcome ? &world.AddSystem(std::make_unique<QuitOnOutcome>()) : nullptr;
+  render_->AddOverlay([&adScreen, &uiSystem, quitOnOutcome](UiBatch& batch, Vector2 screen) {
+    if (quitOnOutcome && quitOnOutcome->ended()) return;
     DrawAdScreen(adScreen, uiSystem.font(), batch, screen);
   });
   Result<std::unique_ptr<FileAnalyticsSink>> analytics = FileAnalyticsSink::Open(
@@ -210,7 +220,6 @@ int GameSession::BuildSystems() {
     return kExitBadData;
   }
   world.AddSystem(std::move(*analytics));
-  if (options_.quitOnOutcome) world.AddSystem(std::make_unique<QuitOnOutcome>());
   world.AddSystem(std::make_unique<ProfileCommitSystem>(*prefs_));
   return kExitOk;
 }

@@ -16,6 +16,7 @@ namespace nf {
 
 class DisplayController;
 class Input;
+class LocalAdScreen;
 class PlayerPrefs;
 class RenderSystem;
 class Window;
@@ -64,6 +65,7 @@ class GameSession {
   std::unique_ptr<World> world_;
   Input* input_ = nullptr;
   RenderSystem* render_ = nullptr;
+  LocalAdScreen* adScreen_ = nullptr;  // the local ad networks' screen, once built
 };
 
 }  // namespace nf

@@ -46,17 +46,21 @@ std::string UsageText() {
                       than the screen shrinks to the largest that fits)
   --log PATH          also append log lines to this file
   --report json       print one JSON object describing the run on stdout at exit
-  --script FILE       play timed actions: wait S, click /Path or click NAME, key NAME down|up,
-                      look DX DY, screenshot PATH, quit (a bad line or click ends the run,
-                      exit 4); with --autoplay the script's presses come first each frame
+  --script FILE       play timed actions: wait S, click /Path or click NAME, click ad-close
+                      or ad-skip (the shown ad's controls), key NAME down|up, look DX DY,
+                      screenshot PATH, quit (a bad line or click ends the run, exit 4); with
+                      --autoplay the script's presses come first each frame
   --screenshot PATH   write a PNG of the last frame at exit (window runs)
   --analytics PATH    append analytics events here (default $XDG_DATA_HOME/nightfort/analytics.jsonl)
   --ads MODE          how the local ad networks behave: fill (default), nofill, skip (every
                       rewarded video is skipped), slow (loads take seconds)
-  --autoplay [idle]   a bot plays the mission with the player's own input: it presses the
-                      panels' buttons, walks to the enemies, aims, fires and reloads; with
-                      "idle" it only presses the panels' buttons
-  --quit-on-outcome   end the run when the mission's cleared or failed panel shows
+  --autoplay [idle]   a bot plays the campaign from where the run starts: consent, Play, the
+                      furthest mission, the armory, then each mission with the player's own
+                      input (walk, aim, fire, reload), Next after a clear, Restart after a
+                      failure (three times a mission), until mission 10 is cleared; with
+                      "idle" it fights nothing and only presses buttons
+  --quit-on-outcome   end the run on the frame the mission's cleared or failed panel shows,
+                      before an ad covers it
   --help              show this text
 )";
 }

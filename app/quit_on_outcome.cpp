@@ -8,12 +8,14 @@
 
 namespace nf {
 
-void QuitOnOutcome::EndFrame(World& world) {
+void QuitOnOutcome::Animate(World& world) {
+  if (ended_) return;
   if (!game_) game_ = world.FindObjectOfType<GamePlay>();
   if (!game_) return;
   const MissionOutcome outcome = OutcomeOf(*game_);
   if (outcome == MissionOutcome::Running) return;
   world.log().Info("mission " + std::string(MissionOutcomeName(outcome)) + "; the run ends (--quit-on-outcome)");
+  ended_ = true;
   world.application().Quit();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/register_render_types.h"
 #include "enemies/register_enemy_types.h"
 #include "framework/register_framework_types.h"
+#include "frontend/register_frontend_types.h"
 #include "match/register_match_types.h"
 #include "player/register_player_types.h"
 #include "engine/ui/register_ui_types.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterEnemyTypes(types);
   RegisterMatchTypes(types);
   RegisterArmoryTypes(types);
+  RegisterFrontendTypes(types);
 }
 
 }  // namespace nf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bot/campaign_bot.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
@@ -56,6 +57,10 @@ Json BuildRunReport(World& world) {
   report["diamonds"] = prefs.GetInt(ProfileKeys::Diamond);
   report["unlockedLevels"] = prefs.GetInt(ProfileKeys::UnlockedLevels);
   report["selectedGun"] = prefs.GetInt(ProfileKeys::SelectedVehicle);
+  if (const CampaignBot* bot = world.GetSystem<CampaignBot>()) {
+    report["missionsCleared"] = bot->missionsCleared();
+    report["restarts"] = bot->restarts();
+  }
   return report;
 }
 

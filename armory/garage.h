@@ -206,6 +206,8 @@ class Garage final : public Behaviour, public ArmoryRewardedVideoListener {
   GameObject* SkinPanel(int32_t index) const;
   GameObject* GunListButtonChild(int32_t index, int child) const;
   void SetModelActive(int32_t index, bool active);
+  // Shows the silencer part of gun `index`'s model while its silencer is fitted.
+  void ShowSilencerOnModel(int32_t index);
   // Whether gun `index`'s stored owned flag reads exactly 1.
   bool IsOwned(int32_t index) const;
   int32_t StoredCash() const;

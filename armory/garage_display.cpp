@@ -3,6 +3,7 @@
 // counters, the click sound and the status line.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "armory/garage.h"
 #include "armory/upgrade_properties.h"
@@ -26,6 +27,7 @@ constexpr float kBarGlide = 0.2f;
 constexpr float kPercent = 100.0f;
 constexpr float kStatusSeconds = 5.0f;  // scaled seconds a status message stays
 constexpr int kHighlightChild = 0;      // of a gun list button
+constexpr std::string_view kSilencerPart = "Silencer";  // the model's part shown while the silencer is fitted
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -76,7 +78,10 @@ void Garage::Start() {
   SetMandatoryUpgradeValues(0, 0, 0, 0, 0);
   RecommendGun();
   selectedIndex = recommendedGunIndex < static_cast<int32_t>(details.size()) ? recommendedGunIndex : 0;
-  for (int32_t i = 0; i < static_cast<int32_t>(details.size()); ++i) SetModelActive(i, i == selectedIndex);
+  for (int32_t i = 0; i < static_cast<int32_t>(details.size()); ++i) {
+    SetModelActive(i, i == selectedIndex);
+    ShowSilencerOnModel(i);
+  }
   if (GameObject* highlight = GunListButtonChild(selectedIndex, kHighlightChild)) highlight->SetActive(true);
   LockHandler();
   LockUIHandler();
@@ -226,6 +231,20 @@ GameObject* Garage::GunListButtonChild(int32_t index, int child) const {
 void Garage::SetModelActive(int32_t index, bool active) {
   if (index < 0 || index >= static_cast<int32_t>(details.size())) return;
   SetActive(details[static_cast<size_t>(index)].garageObject, active);
+}
+
+void Garage::ShowSilencerOnModel(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(details.size())) return;
+  const Details& gun = details[static_cast<size_t>(index)];
+  if (!gun.garageObject) return;
+  const PlayerPrefs& prefs = world().prefs();
+  const bool fitted = prefs.GetInt(ProfileKeys::GunSilencer(gun.name)) == 1 &&
+                      prefs.GetInt(ProfileKeys::GunSilencerEnable(gun.name)) != 0;
+  const Transform& model = gun.garageObject->transform();
+  for (int i = 0; i < model.childCount(); ++i) {
+    GameObject& part = model.GetChild(i)->gameObject();
+    if (part.name == kSilencerPart) part.SetActive(fitted);
+  }
 }
 
 bool Garage::IsOwned(int32_t index) const {

@@ -129,6 +129,7 @@ void Garage::OnClickSilencerUpgrade() {
     prefs.SetInt(enableKey, fitted);
     SetActive(enableSilencer, fitted == 1);
     SetActive(disableSilencer, fitted == 0);
+    ShowSilencerOnModel(selectedIndex);
     return;
   }
   const int32_t cash = StoredCash();
@@ -144,6 +145,7 @@ void Garage::OnClickSilencerUpgrade() {
   SetActive(enableSilencer, true);
   SetActive(disableSilencer, false);
   ShowLabel(silencerPriceText, false);
+  ShowSilencerOnModel(selectedIndex);
   prefs.SetInt(ProfileKeys::SpendVirtualCurrency,
                AddCash(prefs.GetInt(ProfileKeys::SpendVirtualCurrency), gun->silencerPrice));
 }

@@ -49,7 +49,12 @@ std::string Number(double v) {
   return text;
 }
 
-std::string Triple(double x, double y, double z) { return "[" + Number(x) + ", " + Number(y) + ", " + Number(z) + "]"; }
+// Built with append: GCC 12 reports a false -Wrestrict for the nested "+" form.
+std::string Triple(double x, double y, double z) {
+  std::string text = "[";
+  text.append(Number(x)).append(", ").append(Number(y)).append(", ").append(Number(z));
+  return text.append("]");
+}
 
 // The level object: a NavMeshSurface over the floor and the boxes, each its own object.
 std::string LevelObject(const std::vector<Box>& boxes, const std::string& bakedFile, int maxAgents) {

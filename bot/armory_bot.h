@@ -7,13 +7,12 @@
 // highest rating) through the hint panel's "Continue anyway". It answers every panel that
 // opens on the way.
 //
-// A campaign that passes through the armory can own one and call Step every frame while
-// the armory is the active scene; the frame system ArmoryAutoplay does so for --autoplay.
+// The campaign bot owns one and calls Step every frame while the armory is the active
+// scene.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/frame_system.h"
 #include "engine/core/object.h"
 
 namespace nf {
@@ -48,16 +47,6 @@ class ArmoryBot {
   double nextClickTime_ = 0;    // unscaled seconds
   bool settled_ = false;        // the recommendation cannot be met: go on with the best owned gun
   bool continued_ = false;
-};
-
-// Runs an ArmoryBot every frame, before the input is read (as the mission bot does).
-class ArmoryAutoplay final : public FrameSystem {
- public:
-  explicit ArmoryAutoplay(UISystem& ui) : bot_(ui) {}
-  void ProcessInput(World& world) override { bot_.Step(world); }
-
- private:
-  ArmoryBot bot_;
 };
 
 }  // namespace nf

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "framework/crosshair.h"
 #include "match/game_play.h"
-#include "match/store_link.h"
+#include "services/store_links.h"
 #include "state/game_constants_local.h"
 #include "state/profile_keys.h"
 

@@ -157,12 +157,13 @@ def model_extent(model):
 
 def stand_model(name, model, active):
     """A copy of a gun model for the stand: layer 0 (the player's view-model layer is 10),
-    scaled to MODEL_LENGTH and centred on the turntable."""
+    scaled to MODEL_LENGTH and centred on the turntable. Its inactive "Silencer" part is the
+    one the armory shows while the gun's silencer is fitted."""
     length, centre = model_extent(model)
     scale = MODEL_LENGTH / length
     parts = []
     for part in model["children"]:
-        copy = {k: v for k, v in part.items() if k != "layer"}
+        copy = {k: v for k, v in part.items() if k not in ("layer", "id")}
         parts.append(copy)
     return obj(name, active=active, position=[0, 0, -centre * scale], scale=[scale, scale, scale], children=parts)
 
@@ -438,11 +439,12 @@ def loading_panel():
 def screen(catalogue):
     children = [counters(), gun_list(catalogue), stats()] + gun_display() + [
         skin_panels(catalogue),
-        label("rewardedVideoText", (0.5, 1), (0, -150), (700, 40), "", font=26, colour=GOLD, pivot=(0.5, 1)),
         purchase_panel(),
         upgrade_panel(),
         mandatory_panel(),
         hint_panel(),
+        # Over the panels, below the upgrade panel: refusals come while it is open.
+        label("rewardedVideoText", (0.5, 1), (0, -10), (400, 60), "", font=20, colour=GOLD, pivot=(0.5, 1)),
         loading_panel(),
     ]
     return obj("ArmoryCanvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <span>
 #include <utility>
@@ -21,10 +22,26 @@ void FillBuffer(void* userdata, Uint8* stream, int length) {
   mixer->Render(std::span<float>(reinterpret_cast<float*>(stream), samples));
 }
 
+// ALSA's own error reporter, which prints a screen of lines to stderr when a machine has
+// no sound card; SDL's message says the same in one line.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL loads ALSA itself when it tries that driver; its handler is set on the same shared
+// library first. The library stays loaded for the run, as SDL keeps it too. Without ALSA
+// there is nothing to quiet.
+void QuietAlsaErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<AudioDevice>> AudioDevice::Open(AudioMixer& mixer) {
   using Opened = Result<std::unique_ptr<AudioDevice>>;
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return Opened::Error(std::string("SDL audio did not start: ") + SDL_GetError());
   }

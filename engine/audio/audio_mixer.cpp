@@ -203,7 +203,8 @@ bool AudioMixer::OpenDevice(Log& log) {
   if (device_) return true;
   Result<std::unique_ptr<AudioDevice>> opened = AudioDevice::Open(*this);
   if (!opened) {
-    log.Error("audio: " + opened.message() + "; sounds keep time silently");
+    // A machine without sound is no fault of the game: it plays on, silent.
+    log.Info("audio: " + opened.message() + "; the game plays without sound");
     return false;
   }
   device_ = std::move(opened.value());

@@ -238,7 +238,10 @@ struct FieldCodec<std::vector<V>> {
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       if (Status s = FieldCodec<V>::Read(v[i], j[i], c); !s) {
-        return Status::Error("[" + std::to_string(i) + "]: " + s.message());
+        // Built with append: GCC 12 reports a false -Wrestrict for "[" + std::to_string(i).
+        std::string where = "[";
+        where.append(std::to_string(i)).append("]: ").append(s.message());
+        return Status::Error(where);
       }
     }
     return Status::Ok();

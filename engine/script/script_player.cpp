@@ -45,7 +45,8 @@ std::optional<MouseButton> ButtonNamed(const std::string& name) {
 
 }  // namespace
 
-Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std::string& label) {
+Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std::string& label,
+                                              const ScriptControls& controls) {
   std::vector<ScriptAction> actions;
   std::istringstream in(text);
   int number = 0;
@@ -72,7 +73,8 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
       if (target.empty() || target == "/" || (!isPath && target.find('/') != std::string::npos)) {
         return fail("expected \"click /Path/To/Button\" or \"click NAME\" (a path starts with \"/\", a name has none)");
       }
-      action.kind = ScriptAction::Kind::Click;
+      // A control the program names comes before a button of the same name.
+      action.kind = controls.contains(target) ? ScriptAction::Kind::Press : ScriptAction::Kind::Click;
       action.argument = target;
     } else if (verb == "key") {
       if (words.size() != 3 || (words[2] != "down" && words[2] != "up")) return fail("expected \"key NAME down|up\"");
@@ -111,17 +113,19 @@ Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std
   return actions;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions, std::string label, Input& input, UISystem& ui)
-    : actions_(std::move(actions)), label_(std::move(label)), input_(input), ui_(ui) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions, std::string label, Input& input, UISystem& ui,
+                           ScriptControls controls)
+    : actions_(std::move(actions)), label_(std::move(label)), input_(input), ui_(ui), controls_(std::move(controls)) {}
 
-Result<std::unique_ptr<ScriptPlayer>> ScriptPlayer::Load(const std::filesystem::path& file, Input& input, UISystem& ui) {
+Result<std::unique_ptr<ScriptPlayer>> ScriptPlayer::Load(const std::filesystem::path& file, Input& input, UISystem& ui,
+                                                         ScriptControls controls) {
   std::ifstream in(file);
   if (!in) return Result<std::unique_ptr<ScriptPlayer>>::Error(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  Result<std::vector<ScriptAction>> actions = ParseScript(text.str(), file.string());
+  Result<std::vector<ScriptAction>> actions = ParseScript(text.str(), file.string(), controls);
   if (!actions) return actions.status();
-  return std::make_unique<ScriptPlayer>(std::move(*actions), file.string(), input, ui);
+  return std::make_unique<ScriptPlayer>(std::move(*actions), file.string(), input, ui, std::move(controls));
 }
 
 void ScriptPlayer::ProcessInput(World& world) {
@@ -142,6 +146,18 @@ void ScriptPlayer::ProcessInput(World& world) {
           return;
         }
         break;
+      case ScriptAction::Kind::Press: {
+        const auto control = controls_.find(action.argument);
+        if (control == controls_.end()) {
+          world.SetFatalError(where + "no control named " + action.argument, kScriptErrorExitCode);
+          return;
+        }
+        if (Status pressed = control->second(); !pressed) {
+          world.SetFatalError(where + pressed.message(), kScriptErrorExitCode);
+          return;
+        }
+        break;
+      }
       case ScriptAction::Kind::Key: {
         PlatformEvent event;
         event.type = action.down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;

@@ -4,7 +4,8 @@
 //   wait SECONDS            real seconds (fixed frames headless), whatever the time scale
 //   click /Path/To/Button   a press and release at the button's centre
 //   click NAME              the same on the one active, interactable button of that name,
-//                           wherever it is in the loaded scenes
+//                           wherever it is in the loaded scenes, or a control the
+//                           program names (the shown ad's "ad-close" and "ad-skip")
 //   key NAME down|up        a key, by its name ("W", "Space", "Escape")
 //   mouse BUTTON down|up    a mouse button (left, right, middle) where the pointer is
 //   look DX DY              mouse motion in pixels
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,11 +35,11 @@ class Input;
 class UISystem;
 
 struct ScriptAction {
-  enum class Kind { Wait, Click, Key, Mouse, Look, Screenshot, Quit };
+  enum class Kind { Wait, Click, Press, Key, Mouse, Look, Screenshot, Quit };
   Kind kind = Kind::Wait;
   int line = 0;          // 1-based line in the file
   double seconds = 0;    // Wait
-  std::string argument;  // Click: path ("/…") or name; Key: key name; Screenshot: file
+  std::string argument;  // Click: path ("/…") or name; Press: control name; Key: key name; Screenshot: file
   bool down = false;     // Key, Mouse
   MouseButton button = MouseButton::Left;  // Mouse
   float dx = 0;          // Look
@@ -46,13 +48,21 @@ struct ScriptAction {
 
 inline constexpr int kScriptErrorExitCode = 4;
 
-// Parses a script's text; errors read "<label>:<line>: <what is wrong>".
-Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std::string& label);
+// Controls outside the screen UI that a script may click by name, each pressed by its
+// function; a press that finds its control not showing fails with the reason.
+using ScriptControls = std::map<std::string, std::function<Status()>, std::less<>>;
+
+// Parses a script's text; errors read "<label>:<line>: <what is wrong>". A click names a
+// path or one of `controls`.
+Result<std::vector<ScriptAction>> ParseScript(const std::string& text, const std::string& label,
+                                              const ScriptControls& controls = {});
 
 class ScriptPlayer final : public FrameSystem {
  public:
-  ScriptPlayer(std::vector<ScriptAction> actions, std::string label, Input& input, UISystem& ui);
-  static Result<std::unique_ptr<ScriptPlayer>> Load(const std::filesystem::path& file, Input& input, UISystem& ui);
+  ScriptPlayer(std::vector<ScriptAction> actions, std::string label, Input& input, UISystem& ui,
+               ScriptControls controls = {});
+  static Result<std::unique_ptr<ScriptPlayer>> Load(const std::filesystem::path& file, Input& input, UISystem& ui,
+                                                    ScriptControls controls = {});
 
   // Plays every action whose time has come (before the input is read, so keys count
   // in this frame).
@@ -66,6 +76,7 @@ class ScriptPlayer final : public FrameSystem {
   std::string label_;
   Input& input_;
   UISystem& ui_;
+  ScriptControls controls_;
   size_t next_ = 0;
   double waitUntil_ = -1;  // unscaled time at which the current wait ends
   std::function<Status(const std::filesystem::path&)> screenshot_;

@@ -55,6 +55,7 @@ void RegisterUiTypes(TypeRegistry& types) {
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)
         .Field("value", &Slider::value_)
+        .Field("fillImage", &Slider::fillImage)
         .Field("onValueChanged", &Slider::onValueChanged);
   });
   types.Register<Scrollbar>("Scrollbar", [](TypeBuilder<Scrollbar>& t) {

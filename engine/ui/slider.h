@@ -6,8 +6,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/method_binding.h"
+#include "engine/core/object.h"
 
 namespace nf {
+
+class Image;
 
 class Slider : public Behaviour {
  public:
@@ -15,6 +18,8 @@ class Slider : public Behaviour {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  // Drawn filled to the value's share of the range; none: the slider draws nothing.
+  Ref<Image> fillImage;
   // Called with the new value (a float) whenever it changes.
   std::vector<MethodBinding> onValueChanged;
 
@@ -30,6 +35,7 @@ class Slider : public Behaviour {
  private:
   friend void RegisterUiTypes(class TypeRegistry&);
   float Clamped(float value) const;
+  void ShowFill() const;
   float value_ = 0;
 };
 

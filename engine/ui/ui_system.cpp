@@ -233,28 +233,47 @@ Status UISystem::ClickByPath(World& world, std::string_view path) {
   return ClickButtonOf(world, *object);
 }
 
+namespace {
+
+// Appends `path` to a ", "-separated list.
+void AppendPath(std::string& list, const std::string& path) {
+  if (!list.empty()) list += ", ";
+  list += path;
+}
+
+}  // namespace
+
 Status UISystem::ClickByName(World& world, std::string_view name) {
   std::vector<GameObject*> clickable;
-  std::string notClickable;  // paths of the active buttons of that name that take no presses
+  std::string clickablePaths;
+  std::string notClickablePaths;  // active buttons of that name that take no presses
   for (Button* button : world.FindObjectsOfType<Button>()) {
     GameObject& object = button->gameObject();
     if (object.name != name || !button->enabled()) continue;
     if (button->interactable) {
       clickable.push_back(&object);
+      AppendPath(clickablePaths, object.path());
     } else {
-      notClickable += (notClickable.empty() ? "" : ", ") + object.path();
+      AppendPath(notClickablePaths, object.path());
     }
   }
-  const std::string quoted = "\"" + std::string(name) + "\"";
+  std::string quoted = "\"";
+  quoted += name;
+  quoted += '"';
   if (clickable.empty()) {
-    return Status::Error("no active clickable object named " + quoted +
-                         (notClickable.empty() ? "" : " (not interactable: " + notClickable + ")"));
+    std::string message = "no active clickable object named ";
+    message += quoted;
+    if (!notClickablePaths.empty()) message += " (not interactable: " + notClickablePaths + ")";
+    return Status::Error(message);
   }
   if (clickable.size() > 1) {
-    std::string paths;
-    for (const GameObject* object : clickable) paths += (paths.empty() ? "" : ", ") + object->path();
-    return Status::Error(std::to_string(clickable.size()) + " active clickable objects are named " + quoted + ": " +
-                         paths + "; click one by its path");
+    std::string message = std::to_string(clickable.size());
+    message += " active clickable objects are named ";
+    message += quoted;
+    message += ": ";
+    message += clickablePaths;
+    message += "; click one by its path";
+    return Status::Error(message);
   }
   return ClickButtonOf(world, *clickable.front());
 }
@@ -263,6 +282,7 @@ Status UISystem::ClickButtonOf(World& world, GameObject& object) {
   const std::string name = object.path();
   auto* button = object.GetComponent<Button>();
   if (!button) return Status::Error(name + " is not a button");
+  if (pointerBlocked_ && pointerBlocked_()) return Status::Error("the button " + name + " is covered by a full-screen overlay");
   if (!object.activeInHierarchy() || !button->enabled()) return Status::Error("the button " + name + " is not active");
   if (!button->interactable) return Status::Error("the button " + name + " is not interactable");
   std::optional<UiPlacement> placement = PlacementOf(object);

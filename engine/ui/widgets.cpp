@@ -50,12 +50,20 @@ float Slider::Clamped(float value) const {
   return wholeNumbers ? std::round(clamped) : clamped;
 }
 
-void Slider::SetValueWithoutNotify(float value) { value_ = Clamped(value); }
+void Slider::SetValueWithoutNotify(float value) {
+  value_ = Clamped(value);
+  ShowFill();
+}
+
+void Slider::ShowFill() const {
+  if (fillImage) fillImage->SetFillAmount(normalizedValue());
+}
 
 void Slider::SetValue(float value) {
   float next = Clamped(value);
   if (next == value_) return;
   value_ = next;
+  ShowFill();
   for (const MethodBinding& binding : onValueChanged) {
     if (Status called = binding.Call(value_); !called) log().Error("Slider " + gameObject().path() + ": " + called.message());
   }

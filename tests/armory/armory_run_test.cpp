@@ -1,5 +1,6 @@
 // The armory through the real binary, as a player or CI runs it: a script buys the rifle,
-// upgrades its magazine once and continues to the mission; the autoplay bot buys what the
+// upgrades its magazine once and continues to the mission, which holds the rifle with its
+// magazine one round larger; the autoplay bot buys what the
 // recommendation asks for, or goes on with the best gun it owns. The stored profile is read
 // back from the run's database.
 #include <gtest/gtest.h>
@@ -10,11 +11,26 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/binary_run.h"
 
 namespace nf::testing {
 namespace {
+
+// The magazine of the shipped player prefab's rifle, before any upgrade.
+int ShippedRifleMagazine() {
+  Result<Json> prefab = ReadJsonFile(std::filesystem::path(NIGHTFORT_ASSET_DIR) / "prefabs/player.json");
+  EXPECT_TRUE(prefab.ok()) << prefab.message();
+  for (const Json& child : (*prefab)["children"][0]["children"]) {
+    if (child["name"] != "Rifle") continue;
+    for (const Json& component : child["components"]) {
+      if (component["type"] == "Gun") return component["MagazineSize"].get<int>();
+    }
+  }
+  ADD_FAILURE() << "the player prefab has no Rifle";
+  return 0;
+}
 
 class ArmoryRun : public Program {
  protected:
@@ -58,6 +74,10 @@ TEST_F(ArmoryRun, AScriptBuysTheRifleUpgradesItsMagazineAndContinuesToTheMission
   // its first magazine level costs 10.
   EXPECT_EQ(report["cash"], 1000 - 250 - 10);
   EXPECT_EQ(report["diamonds"], 1);
+  // The mission holds the rifle, its magazine one round larger.
+  EXPECT_EQ(report["selectedGun"], 1);
+  EXPECT_EQ(report["gun"], "Rampart Rifle");
+  EXPECT_EQ(report["gunMagazine"], ShippedRifleMagazine() + 1);
   std::unique_ptr<PlayerPrefs> profile = OpenProfile();
   EXPECT_EQ(profile->GetInt("CurrentCash"), 740);
   EXPECT_EQ(profile->GetInt("Rampart Rifle"), 1);

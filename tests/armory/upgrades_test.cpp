@@ -126,8 +126,10 @@ TEST_F(Upgrades, TheSilencerIsFittedWhenBoughtAndThenSwitchedAtNoCost) {
   EXPECT_TRUE(Shows(kSilencer + "enableSilencer"));
   EXPECT_FALSE(Shows(kSilencer + "disableSilencer"));
   EXPECT_FALSE(Shows(kSilencer + "silencerPriceText"));
+  EXPECT_TRUE(Shows("/Stand/Turntable/Warden Pistol/Silencer"));
   garage().OnClickSilencerUpgrade();
   EXPECT_EQ(prefs().GetInt("Warden PistolSilencerEnable"), 0);
+  EXPECT_FALSE(Shows("/Stand/Turntable/Warden Pistol/Silencer"));
   EXPECT_FALSE(Shows(kSilencer + "enableSilencer"));
   EXPECT_TRUE(Shows(kSilencer + "disableSilencer"));
   garage().OnClickSilencerUpgrade();

@@ -9,7 +9,7 @@
 #include "framework/third_person_controller.h"
 #include "match/health_bar.h"
 #include "match/mission_cursor.h"
-#include "match/store_link.h"
+#include "services/store_links.h"
 #include "player/character_health.h"
 #include "state/game_constants_local.h"
 #include "state/profile_keys.h"

@@ -190,7 +190,7 @@ TEST(AudioMixer, AVoiceWithoutAClipNeverPlays) {
   EXPECT_FALSE(mixer.IsPlaying(voice)) << "an empty clip has already played to its end";
 }
 
-TEST(AudioMixer, AMissingDeviceLogsOneLineAndTheMixerKeepsTime) {
+TEST(AudioMixer, AMissingDeviceLogsOneInformationLineAndTheMixerKeepsTime) {
   ::setenv("SDL_AUDIODRIVER", "nightfort-test-no-such-driver", 1);
   Log log;
   log.SetEchoToStderr(false);
@@ -201,7 +201,7 @@ TEST(AudioMixer, AMissingDeviceLogsOneLineAndTheMixerKeepsTime) {
   EXPECT_FALSE(mixer.hasDevice());
   const std::vector<LogLine> lines = log.Captured();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].level, LogLevel::Error);
+  EXPECT_EQ(lines[0].level, LogLevel::Info) << "a machine without sound is no error of the game";
   EXPECT_NE(lines[0].text.find("audio"), std::string::npos) << lines[0].text;
 
   const VoiceId voice = PlayingVoice(mixer, SineClip(0.5));

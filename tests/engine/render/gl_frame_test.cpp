@@ -27,7 +27,10 @@ bool Near(Color a, Color b, float tolerance) {
 }
 
 std::string Describe(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  // Built with append: GCC 12 reports a false -Wrestrict for the nested "+" form.
+  std::string text = "(";
+  text.append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ").append(std::to_string(c.b));
+  return text.append(")");
 }
 
 std::shared_ptr<Material> MakeMaterial(const char* shader, Color color) {

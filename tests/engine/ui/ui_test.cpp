@@ -344,6 +344,11 @@ TEST(ScriptParser, RefusesLinesThatDoNotParseNamingTheLine) {
     ASSERT_FALSE(parsed) << c.text;
     EXPECT_NE(parsed.message().find(c.fragment), std::string::npos) << parsed.message();
   }
+  const ScriptControls controls{{"ad-close", [] { return Status::Ok(); }}};
+  Result<std::vector<ScriptAction>> named = ParseScript("click ad-close\nclick ad-skip\n", "s.txt", controls);
+  ASSERT_TRUE(named) << named.message();
+  EXPECT_EQ((*named)[0].kind, ScriptAction::Kind::Press) << "a control the program names";
+  EXPECT_EQ((*named)[1].kind, ScriptAction::Kind::Click) << "any other name is a button's";
   Result<std::vector<ScriptAction>> good =
       ParseScript("wait 1.5\nkey Space down\nmouse right down\nlook -3 4\nscreenshot /tmp/a.png\nquit\n", "s.txt");
   ASSERT_TRUE(good);
