@@ -2,16 +2,20 @@
 // main thread. A world with nothing in it but the profile's frame system (as the program
 // adds it) runs frames; before each, ten upgrade keys of a game-sized profile change, and
 // the frame is timed whole, so whatever the frame does with the changes — commit them or
-// hand them on — is in the figure. Prints p50, p95 and mean in microseconds; the last
-// line, "figures: …", is what ./bench reads. Options: --frames N (default 400).
+// hand them on — is in the figure. Frames start 1/60 s apart, as the game's do, so work the
+// frame hands to another thread has the rest of the frame to run in, as it has in play.
+// Prints p50, p95 and mean in microseconds; the last line, "figures: …", is what ./bench
+// reads. Options: --frames N (default 300).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/frame_stats.h"
@@ -48,7 +52,7 @@ void FillProfile(nf::PlayerPrefs& prefs) {
 }
 
 int ParseFrames(int argc, char** argv) {
-  int frames = 400;
+  int frames = 300;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
@@ -80,12 +84,17 @@ int main(int argc, char** argv) {
     world.RunFrame(kFrame);
     std::vector<std::string> keys;
     for (int i = 0; i < 10; ++i) keys.push_back(nf::ProfileKeys::GunScope("Gun" + std::to_string(i)));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    Clock::time_point next = Clock::now();
     for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
+      std::this_thread::sleep_until(next);
+      next += period;
       for (const std::string& key : keys) prefs.SetInt(key, frame);
       const Clock::time_point start = Clock::now();
       world.RunFrame(kFrame);
       if (frame >= kWarmUpFrames) frameUs.push_back(Milliseconds(Clock::now() - start) * 1000.0);
     }
+    if (!prefs.Commit()) Fail("the last commit failed");
   }
   std::filesystem::remove_all(folder);
   const double p50 = Percentile(frameUs, 0.5);

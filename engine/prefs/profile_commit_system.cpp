@@ -4,9 +4,9 @@
 
 namespace nf {
 
-// A failed commit has logged its error and keeps the changes for the next one.
-void ProfileCommitSystem::Commit() {
-  if (prefs_.HasPendingChanges()) (void)prefs_.Commit();
-}
+// A failed commit has logged its error and keeps the changes for the next hand-off.
+void ProfileCommitSystem::EndFrame(World&) { prefs_.CommitInBackground(); }
+
+void ProfileCommitSystem::BeforeSceneChange(World&) { prefs_.CommitInBackground(); }
 
 }  // namespace nf
