@@ -26,6 +26,7 @@ World::~World() {
   // Removal hooks still run (OnDisable, OnDestroy), so components can let go of what
   // they hold in engine systems before those systems go.
   for (auto& scene : std::vector<Scene*>{activeScene_, persistentScene_, templatesScene_}) UnloadScene(*scene);
+  systemLookups_.clear();
   systems_.clear();
 }
 
