@@ -35,6 +35,7 @@ class AdControls final : public FrameSystem {
  public:
   AdControls(LocalAdScreen& ads, Input& input) : ads_(ads), input_(input) {}
   void ProcessInput(World& world) override;
+  bool RunsDuringPlatformPause() const override { return true; }
 
  private:
   LocalAdScreen& ads_;

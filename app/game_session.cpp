@@ -27,6 +27,7 @@
 #include "player/physics_shot_raycaster.h"
 #include "services/ads/local_ad_networks.h"
 #include "services/analytics/file_analytics_sink.h"
+#include "settings/game_settings.h"
 #include "state/game_constants_local.h"
 
 namespace nf {
@@ -99,6 +100,7 @@ int GameSession::Start() {
       return kExitBadData;
     }
     window_ = std::move(*created);
+    if (Status controllers = window_->EnableGameControllers(); !controllers) log_.Info(controllers.message());
     display_ = std::make_unique<DisplayController>(*window_, *prefs_, log_, display);
   }
 
@@ -112,6 +114,8 @@ int GameSession::Start() {
   });
   world.SetPrefs(prefs_.get());
   if (int built = BuildSystems(); built != kExitOk) return built;
+  // The player's settings hold from the first frame; a stored value that cannot be used says so here, once.
+  ApplySettings(world, &log_);
 
   if (Status listed = world.sceneManager().LoadBuildList(*assets / "build.json"); !listed) {
     log_.Error(listed.message());

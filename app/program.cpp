@@ -25,6 +25,7 @@ void RunInWindow(GameSession& session) {
   Input& input = session.input();
   std::vector<PlatformEvent> events;
   Clock::time_point last = Clock::now();
+  bool vsync = WindowDesc{}.vsync;
   while (session.Running()) {
     events.clear();
     window.PollEvents(events);
@@ -38,7 +39,12 @@ void RunInWindow(GameSession& session) {
     session.RunFrame(std::chrono::duration<double>(now - last).count());
     last = now;
     window.Swap();
-    int target = world.time().targetFrameRate;
+    const Application& application = world.application();
+    if (application.vsync != vsync) {
+      vsync = application.vsync;
+      if (Status set = window.SetVsync(vsync); !set) world.log().Info(set.message());
+    }
+    int target = application.frameRateCap >= 0 ? application.frameRateCap : world.time().targetFrameRate;
     if (target > 0) {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
     }

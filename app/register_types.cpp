@@ -16,6 +16,7 @@
 #include "player/register_player_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "services/register_services_types.h"
+#include "settings/register_settings_types.h"
 
 namespace nf {
 
@@ -35,6 +36,7 @@ void RegisterAllTypes(TypeRegistry& types) {
   RegisterMatchTypes(types);
   RegisterArmoryTypes(types);
   RegisterFrontendTypes(types);
+  RegisterSettingsTypes(types);
 }
 
 }  // namespace nf

@@ -26,6 +26,8 @@
 namespace nf {
 namespace {
 
+// The bindings' names of the mouse buttons, in MouseButton order.
+constexpr std::string_view kMouseControls[] = {"Mouse Left", "Mouse Right", "Mouse Middle"};
 constexpr double kClickInterval = 0.3;       // real seconds between two clicks of the bot
 constexpr double kTargetInterval = 1.0;      // seconds between two choices of the enemy to fight
 constexpr double kPathInterval = 0.5;        // seconds between two path searches
@@ -55,6 +57,7 @@ bool Shows(const Ref<GameObject>& panel) { return panel && panel->activeInHierar
 }  // namespace
 
 void MissionBot::ProcessInput(World& world) {
+  keys_ = bindings_.Current(world.prefs(), world.log());
   if (!game_) {
     game_ = world.FindObjectOfType<GamePlay>();
     enemies_.clear();
@@ -114,9 +117,9 @@ void MissionBot::Fight(World& world, GamePlay& game) {
   const Engagement engagement = Assess(world, *target, eye);
   const Vector3 feet = player->transform().position();
 
-  std::set<std::string> keys;
+  std::set<std::string> controls;
   if (!engagement.inSight || engagement.distance > kEngageMetres) {
-    keys = WalkKeys(world, feet, target->transform().position(), camera->Horizontal);
+    controls = WalkKeys(world, feet, target->transform().position(), camera->Horizontal);
   }
   // In sight the view follows the enemy; otherwise it looks where the walk goes next.
   Vector3 lookAt = engagement.aimPoint;
@@ -127,13 +130,14 @@ void MissionBot::Fight(World& world, GamePlay& game) {
   const float tolerance = std::max(kMinFireToleranceDegrees, Degrees(std::atan2(kTargetHalfWidth, engagement.distance)));
   const bool onTarget = std::abs(error.x) <= tolerance && std::abs(error.y) <= tolerance;
   const bool inRange = gun && engagement.distance <= gun->ShotRange();
-  HoldButton(0, engagement.inSight && onTarget && inRange);
-  HoldButton(1, engagement.inSight && engagement.distance > kScopeMetres);
-  // R for one frame: a press this frame, its release the next.
-  if (gun && gun->LoadedBulletsLeft() < 1 && gun->CanLoad() && !gun->ReloadsWhenEmpty() && !heldKeys_.contains("R")) {
-    keys.insert("R");
+  if (engagement.inSight && onTarget && inRange) controls.insert(keys_.KeyFor(InputAction::Fire));
+  if (engagement.inSight && engagement.distance > kScopeMetres) controls.insert(keys_.KeyFor(InputAction::Aim));
+  // The reload key for one frame: a press this frame, its release the next.
+  const std::string& reload = keys_.KeyFor(InputAction::Reload);
+  if (gun && gun->LoadedBulletsLeft() < 1 && gun->CanLoad() && !gun->ReloadsWhenEmpty() && !heldControls_.contains(reload)) {
+    controls.insert(reload);
   }
-  HoldKeys(keys);
+  HoldControls(controls);
 }
 
 AIBehaviour* MissionBot::ChooseTarget(World& world, const GamePlay& game, Vector3 eye) {
@@ -226,7 +230,7 @@ std::set<std::string> MissionBot::WalkKeys(World& world, Vector3 from, Vector3 g
 
   std::set<std::string> keys;
   if (now < sidestepUntil_) {
-    keys.insert(sidestepRight_ ? "D" : "A");
+    keys.insert(keys_.KeyFor(sidestepRight_ ? InputAction::MoveRight : InputAction::MoveLeft));
     return keys;
   }
   Vector3 toCorner = path_.front() - from;
@@ -236,45 +240,37 @@ std::set<std::string> MissionBot::WalkKeys(World& world, Vector3 from, Vector3 g
   const Quaternion view = Euler(0, viewYaw, 0);
   const float ahead = Dot(toCorner, Rotate(view, axis::kForward));
   const float right = Dot(toCorner, Rotate(view, axis::kRight));
-  if (ahead > kKeyThreshold) keys.insert("W");
-  if (ahead < -kKeyThreshold) keys.insert("S");
-  if (right > kKeyThreshold) keys.insert("D");
-  if (right < -kKeyThreshold) keys.insert("A");
+  if (ahead > kKeyThreshold) keys.insert(keys_.KeyFor(InputAction::MoveForward));
+  if (ahead < -kKeyThreshold) keys.insert(keys_.KeyFor(InputAction::MoveBack));
+  if (right > kKeyThreshold) keys.insert(keys_.KeyFor(InputAction::MoveRight));
+  if (right < -kKeyThreshold) keys.insert(keys_.KeyFor(InputAction::MoveLeft));
   return keys;
 }
 
-void MissionBot::HoldKeys(const std::set<std::string>& keys) {
-  for (const std::string& key : heldKeys_) {
-    if (keys.contains(key)) continue;
-    PlatformEvent up;
-    up.type = PlatformEventType::KeyUp;
-    up.key = key;
-    input_.Queue(up);
+void MissionBot::HoldControls(const std::set<std::string>& controls) {
+  for (const std::string& control : heldControls_) {
+    if (!controls.contains(control)) Press(control, false);
   }
-  for (const std::string& key : keys) {
-    if (heldKeys_.contains(key)) continue;
-    PlatformEvent down;
-    down.type = PlatformEventType::KeyDown;
-    down.key = key;
-    input_.Queue(down);
+  for (const std::string& control : controls) {
+    if (!heldControls_.contains(control)) Press(control, true);
   }
-  heldKeys_ = keys;
+  heldControls_ = controls;
 }
 
-void MissionBot::HoldButton(int index, bool held) {
-  if (buttonHeld_[index] == held) return;
-  buttonHeld_[index] = held;
+void MissionBot::Press(const std::string& control, bool down) {
   PlatformEvent event;
-  event.type = held ? PlatformEventType::MouseButtonDown : PlatformEventType::MouseButtonUp;
-  event.button = index == 0 ? MouseButton::Left : MouseButton::Right;
-  event.position = input_.screenSize * 0.5f;
+  const auto mouse = std::find(std::begin(kMouseControls), std::end(kMouseControls), control);
+  if (mouse != std::end(kMouseControls)) {
+    event.type = down ? PlatformEventType::MouseButtonDown : PlatformEventType::MouseButtonUp;
+    event.button = static_cast<MouseButton>(mouse - std::begin(kMouseControls));
+    event.position = input_.screenSize * 0.5f;
+  } else {
+    event.type = down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+    event.key = control;
+  }
   input_.Queue(event);
 }
 
-void MissionBot::ReleaseControls() {
-  HoldKeys({});
-  HoldButton(0, false);
-  HoldButton(1, false);
-}
+void MissionBot::ReleaseControls() { HoldControls({}); }
 
 }  // namespace nf

@@ -5,7 +5,7 @@
 // the mission runs, fights: it walks the navigation mesh toward the nearest living enemy
 // with the movement keys, turns the view onto it with mouse motion, holds the fire
 // button while the enemy is in its sights and in range, aims through the gun at long
-// range and reloads with R. The idle mode presses the panels' buttons the same way
+// range and reloads — each with the key or button the player's bindings give it. The idle mode presses the panels' buttons the same way
 // (waiting out the intro, refusing the revive) but never moves, turns or fires.
 // Outside the mission scene it does nothing.
 #pragma once
@@ -18,6 +18,7 @@
 #include "engine/core/frame_system.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "framework/input_bindings.h"
 
 namespace nf {
 
@@ -52,8 +53,9 @@ class MissionBot final : public FrameSystem {
   Vector2 TurnToward(World& world, const ThirdPersonCamera& camera, Vector3 direction);
   // The movement keys that walk the path toward `goal` from `from`, seen along `viewYaw`.
   std::set<std::string> WalkKeys(World& world, Vector3 from, Vector3 goal, float viewYaw);
-  void HoldKeys(const std::set<std::string>& keys);
-  void HoldButton(int index, bool held);
+  // Holds exactly these keys and mouse buttons (by the bindings' names) from now on.
+  void HoldControls(const std::set<std::string>& controls);
+  void Press(const std::string& control, bool down);
   void ReleaseControls();
 
   BotMode mode_;
@@ -71,8 +73,9 @@ class MissionBot final : public FrameSystem {
   double nextProgressCheck_ = 0;  // scaled seconds
   double sidestepUntil_ = 0;      // scaled seconds: stepping sideways out of a stuck spot
   bool sidestepRight_ = true;
-  std::set<std::string> heldKeys_;
-  bool buttonHeld_[2] = {};       // left (fire), right (aim)
+  StoredBindings bindings_;
+  InputBindings keys_;                  // this frame's bindings
+  std::set<std::string> heldControls_;  // keys and mouse buttons held down
 };
 
 }  // namespace nf

@@ -40,6 +40,8 @@ void RegisterFrameworkTypes(TypeRegistry& types) {
         .Field("MouseDegreesPerPixel", &ThirdPersonInput::MouseDegreesPerPixel)
         .Field("TouchDegreesPerScreen", &ThirdPersonInput::TouchDegreesPerScreen)
         .Field("StickRadius", &ThirdPersonInput::StickRadius)
+        .Field("GamepadDegreesPerSecond", &ThirdPersonInput::GamepadDegreesPerSecond)
+        .Field("GamepadDeadZone", &ThirdPersonInput::GamepadDeadZone)
         .Field("FireArea", &ThirdPersonInput::FireArea)
         .Field("AimArea", &ThirdPersonInput::AimArea)
         .Field("ReloadArea", &ThirdPersonInput::ReloadArea);

@@ -7,9 +7,12 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "framework/character_motor.h"
 #include "framework/character_weapon.h"
+#include "framework/look_settings.h"
 #include "framework/third_person_controller.h"
 
 namespace nf {
@@ -54,7 +57,11 @@ void ThirdPersonCamera::LateUpdate() {
   }
   Vertical = std::clamp(Vertical, MinVertical, MaxVertical);
 
+  // The player's field of view, once chosen, stands in for the scene's.
   float wanted = DefaultFieldOfView;
+  if (world().hasPrefs() && world().prefs().HasKey(LookSettings::kFieldOfViewKey)) {
+    wanted = LookSettings::Load(world().prefs()).fieldOfView;
+  }
   if (ThirdPersonController* c = controller_.get(); c && c->IsZooming()) wanted = c->equippedGun()->AimFieldOfView();
   FieldOfView = Lerp(FieldOfView, wanted, ZoomSmoothing);
 

@@ -21,7 +21,7 @@ class ThirdPersonCamera : public Behaviour {
   float MinVertical = -80;       // highest look, degrees
   float MaxVertical = 80;        // lowest look, degrees
   float EyeHeight = 1.6f;        // metres above the character's origin
-  float DefaultFieldOfView = 60; // vertical field of view when not aiming, degrees
+  float DefaultFieldOfView = 60; // vertical field of view when not aiming, degrees, unless the player chose one (LookSettings)
   float ZoomSmoothing = 0.25f;   // share of the way to the wanted field of view per frame, 0–1
   float ShakeAmplitude = 0.02f;  // metres of shake per unit of shake intensity
   float FieldOfView = 60;        // read-only: the field of view now, degrees

@@ -1,5 +1,7 @@
 #include "framework/third_person_input.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -9,6 +11,14 @@
 #include "framework/third_person_controller.h"
 
 namespace nf {
+
+Vector2 ThirdPersonInput::DeadZoned(float x, float y) const {
+  Vector2 stick(x, y);
+  const float length = glm::length(stick);
+  if (length <= GamepadDeadZone) return Vector2(0);
+  const float travel = std::min(1.0f, (length - GamepadDeadZone) / std::max(1e-3f, 1 - GamepadDeadZone));
+  return stick / length * travel;
+}
 
 bool ThirdPersonInput::InArea(const Input& input, Vector2 position, Vector4 area) const {
   Vector2 share = position / input.screenSize;
@@ -60,25 +70,35 @@ void ThirdPersonInput::Update() {
   if (!controller_) controller_ = GetComponent<ThirdPersonController>();
   if (!input || !controller_) return;
   ThirdPersonController& controller = *controller_;
-  LookSettings look = LookSettings::Load(world().prefs());
+  const LookSettings look = LookSettings::Load(world().prefs());
+  const InputBindings& keys = bindings_.Current(world().prefs(), log());
 
   TouchState touch = ReadTouches(*input);
-  Vector2 keys{0};
-  if (input->GetKey("D")) keys.x += 1;
-  if (input->GetKey("A")) keys.x -= 1;
-  if (input->GetKey("W")) keys.y += 1;
-  if (input->GetKey("S")) keys.y -= 1;
-  controller.MovementInput = keys + touch.movement;
+  Vector2 walk{0};
+  if (keys.Held(*input, InputAction::MoveRight)) walk.x += 1;
+  if (keys.Held(*input, InputAction::MoveLeft)) walk.x -= 1;
+  if (keys.Held(*input, InputAction::MoveForward)) walk.y += 1;
+  if (keys.Held(*input, InputAction::MoveBack)) walk.y -= 1;
+  // Stick y grows downward; pushing it up walks forward.
+  const Vector2 leftStick = DeadZoned(input->GetGamepadAxis(GamepadAxis::LeftX), input->GetGamepadAxis(GamepadAxis::LeftY));
+  controller.MovementInput = walk + touch.movement + Vector2(leftStick.x, -leftStick.y);
 
   bool locked = input->cursorLockState == CursorLockMode::Locked;
-  Vector2 turn = touch.look;
+  Vector2 turn{0};
   if (locked || RotateWhenUnlocked) turn += input->mouseDelta() * MouseDegreesPerPixel;
+  const Vector2 rightStick = DeadZoned(input->GetGamepadAxis(GamepadAxis::RightX), input->GetGamepadAxis(GamepadAxis::RightY));
+  turn += rightStick * (GamepadDegreesPerSecond * time().unscaledDeltaTime);
   turn *= look.sensitivity;
+  turn += touch.look * look.touchSensitivity;
   if (look.invert) turn.y = -turn.y;
 
-  controller.FireInput = input->GetMouseButton(MouseButton::Left) || touch.fire;
-  controller.ZoomInput = input->GetMouseButton(MouseButton::Right) || touch.aim;
-  if (input->GetKeyDown("R") || touch.reload) controller.InputReload();
+  const bool padFire = input->GetGamepadAxis(GamepadAxis::TriggerRight) > 0.5f;
+  const bool padAim = input->GetGamepadAxis(GamepadAxis::TriggerLeft) > 0.5f;
+  controller.FireInput = keys.Held(*input, InputAction::Fire) || padFire || touch.fire;
+  controller.ZoomInput = keys.Held(*input, InputAction::Aim) || padAim || touch.aim;
+  if (keys.Pressed(*input, InputAction::Reload) || input->GetGamepadButtonDown(GamepadButton::X) || touch.reload) {
+    controller.InputReload();
+  }
 
   if (ThirdPersonCamera* camera = Camera.get()) {
     camera->Horizontal += turn.x;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
 #include "match/game_play.h"
 
 namespace nf {
@@ -22,7 +23,11 @@ void MissionCursor::Update() {
   const bool locked = game && WantsLock(*game, time().timeScale);
   SetLocked(locked);
   const Input* input = world().GetSystem<Input>();
-  if (locked && input && input->GetKeyDown("Escape")) game->OnClickPause();
+  if (!locked || !input) return;
+  if (bindings_.Current(world().prefs(), log()).Pressed(*input, InputAction::Pause) ||
+      input->GetGamepadButtonDown(GamepadButton::Start)) {
+    game->OnClickPause();
+  }
 }
 
 void MissionCursor::OnDisable() { SetLocked(false); }

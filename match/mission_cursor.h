@@ -2,10 +2,12 @@
 // panel wants the pointer, the cursor is locked to the view and hidden, so moving the
 // mouse looks around; whenever a panel shows (objective, intro, pause, revive, gun
 // choice, the outcome panels) or the game is frozen, the cursor is free to press its
-// buttons. Escape during play opens the pause menu. Sits next to GamePlay.
+// buttons. The pause key (Escape unless rebound) or a controller's Start during play
+// opens the pause menu. Sits next to GamePlay.
 #pragma once
 
 #include "engine/core/component.h"
+#include "framework/input_bindings.h"
 
 namespace nf {
 
@@ -21,6 +23,8 @@ class MissionCursor final : public Behaviour {
 
  private:
   void SetLocked(bool locked);
+
+  StoredBindings bindings_;
 };
 
 }  // namespace nf

@@ -217,9 +217,14 @@ def title(position, font=88, anchor=(0.5, 0.0)):
     ])
 
 
-def sound(name, clip, loop=False, volume=1.0, play_on_awake=False):
-    return obj(name, components=[{"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": play_on_awake,
-                                  "volume": volume}])
+MUSIC = 1  # an AudioSource's group: the music volume of the game's settings
+
+
+def sound(name, clip, loop=False, volume=1.0, play_on_awake=False, group=None):
+    source = {"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": play_on_awake, "volume": volume}
+    if group is not None:
+        source["group"] = group
+    return obj(name, components=[source])
 
 
 def loading_panel():
@@ -239,7 +244,7 @@ def splash():
     controller = "/SplashController"
     return {"name": "Splash", "objects": backdrop([0, 2.4, -16], [0, 6.5, 16]) + [
         obj("AdsManager", components=[{"type": "AdsManager"}]),
-        sound("MenuSound", "audio/horror_drone.json", loop=True, volume=0.45, play_on_awake=True),
+        sound("MenuSound", "audio/horror_drone.json", loop=True, volume=0.45, play_on_awake=True, group=MUSIC),
         canvas([
             title((0, 150), font=120, anchor=(0.5, 0.0)),
             label("Tagline", (0.5, 0.0), (0, 290), (900, 40), "Survive the night. Clear the fort.", font=30,
@@ -249,6 +254,15 @@ def splash():
         ]),
         obj("SplashController", components=[{"type": "Splash", "menuSound": "/MenuSound", "time": 3}]),
     ]}
+
+
+def settings_game_button():
+    """Beside the master volume: the game's own settings screen, opened over the menu."""
+    entry = button("settingsGameButton", (0.5, 0.0), (0, 208), (300, 44), "Game settings",
+                   [call("/UiCanvas/settingPanel/settingsGameButton", "SettingsOpener", "OpenSettings")],
+                   colour=BUTTON_DARK, font=24)
+    entry["components"].append({"type": "SettingsOpener", "screen": {"prefab": "settings_screen"}})
+    return entry
 
 
 def main_menu():
@@ -266,7 +280,9 @@ def main_menu():
     def column_button(name, row, caption, method):
         return button(name, column, at(row), size, caption, menu(method))
 
-    settings_panel = image("settingPanel", (0.5, 0.5), (170, 20), (560, 330), (0.03, 0.025, 0.04, 0.97), active=False,
+    # The top edge and everything hung from it as before the game's settings entry; the
+    # panel grows downward to make room for it above Back.
+    settings_panel = image("settingPanel", (0.5, 0.5), (170, 40), (560, 370), (0.03, 0.025, 0.04, 0.97), active=False,
                            children=[
         label("Heading", (0.5, 0.0), (0, 24), (500, 50), "Settings", font=38),
         label("VolumeCaption", (0.5, 0.0), (0, 100), (500, 40), "Master volume", font=26),
@@ -277,6 +293,7 @@ def main_menu():
              "onValueChanged": menu("OnSliderVolumeChange")}],
             children=[image("Fill", (0.5, 0.5), (0, 0), (410, 24), (0.78, 0.1, 0.07, 1),
                             extra={"fillMethod": HORIZONTAL_FILL, "raycastTarget": False})]),
+        settings_game_button(),
         button("backButton", (0.5, 1.0), (0, -30), (220, 58), "Back", menu("OnClickSettingBack")),
     ])
 

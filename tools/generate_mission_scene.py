@@ -30,6 +30,7 @@ EARTH = "materials/earth.json"
 FOLIAGE = "materials/foliage.json"
 FLAME = "materials/torch_flame.json"
 CONTROLLER = "/GameController"
+MUSIC = 1  # an AudioSource's group: the music volume of the settings
 # Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
 NAVMESH = "navmesh/mission_level%d.navmesh"
 PLAYER_PREFAB = os.path.join(ROOT, "assets", "prefabs", "player.json")
@@ -1146,6 +1147,14 @@ def button(name, anchor, position, size, method, caption=None, colour=(0.35, 0.0
         children=[label("Label", (0.5, 0.5), (0, 0), size, caption or name, font=26)])
 
 
+def settings_button(anchor, position, size):
+    """The "Settings" entry: opens the settings screen over the menu."""
+    entry = button("Settings", anchor, position, size, None,
+                   calls=[call("OpenSettings", "/UiCanvas/pausePanel/Settings", "SettingsOpener")])
+    entry["components"].append({"type": "SettingsOpener", "screen": {"prefab": "settings_screen"}})
+    return entry
+
+
 def panel(name, size, children, colour=(0.04, 0.03, 0.05, 0.88), active=False):
     return obj(name, active=active, components=[rect((0.5, 0.5), (0, 0), size), {"type": "Image", "color": list(colour)}],
                children=children)
@@ -1181,6 +1190,10 @@ def canvas():
              "anchoredPosition": [0, 0], "sizeDelta": [56, 34]},
             {"type": "Image", "color": [0.85, 0.05, 0.05, 0], "raycastTarget": False,
              "texture": {"recipe": "arrow"}}]),
+        obj("subtitles", components=[rect((0.5, 1), (0, -96), (900, 40), pivot=(0.5, 1)),
+                                     {"type": "Text", "text": "", "fontSize": 26, "alignment": 4,
+                                      "color": [1, 0.92, 0.75, 1]},
+                                     {"type": "Subtitles"}]),
         obj("mapAssets", components=[rect((1, 0), (-24, 80), (200, 200), pivot=(1, 0)),
                                      {"type": "Image", "color": [0.1, 0.11, 0.15, 0.6]},
                                      {"type": "Minimap", "target": "/Player/Main Camera", "range": 40}]),
@@ -1200,6 +1213,7 @@ def canvas():
         panel("pausePanel", (640, 460), [
             label("Paused", TOP, (0, 20), (600, 60), "Paused", font=44),
             label("missionStatementPaused", TOP, (0, 90), (580, 150), "", font=24),
+            settings_button((0.5, 1), (0, -120), (180, 56)),
             button("Resume", (0.5, 1), (-200, -36), (180, 64), "OnClickResume"),
             button("Restart", (0.5, 1), (0, -36), (180, 64), "OnClickRestart"),
             button("Exit", (0.5, 1), (200, -36), (180, 64), "OnClickExit"),
@@ -1299,15 +1313,18 @@ def gun_entry(index, name):
 # ---- the scene ----
 
 def sounds():
-    def source(name, clip, loop=False, volume=1.0):
-        return obj(name, components=[{"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": False,
-                                      "volume": volume}])
+    def source(name, clip, loop=False, volume=1.0, group=None):
+        audio = {"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": False, "volume": volume}
+        if group is not None:
+            audio["group"] = group
+        return obj(name, components=[audio])
     return obj("Sounds", children=[
         source("Click", "audio/click.json"),
-        source("Music", "audio/horror_drone.json", loop=True, volume=0.6),
+        source("Music", "audio/horror_drone.json", loop=True, volume=0.6, group=MUSIC),
         source("Complete", "audio/success_sting.json"),
         source("Failed", "audio/failure_sting.json"),
-        obj("Horror", components=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
+        obj("Horror", components=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8,
+                                   "caption": "[Something screams in the dark]"}]),
     ])
 
 

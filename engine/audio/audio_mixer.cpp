@@ -107,6 +107,11 @@ void AudioMixer::SetPitch(VoiceId voice, float pitch) {
   if (Voice* slot = Find(voice)) slot->pitch = std::clamp(pitch, 0.0f, 4.0f);
 }
 
+void AudioMixer::SetGroup(VoiceId voice, SoundGroup group) {
+  std::lock_guard lock(mutex_);
+  if (Voice* slot = Find(voice)) slot->group = group;
+}
+
 void AudioMixer::Play(VoiceId voice) {
   std::lock_guard lock(mutex_);
   if (Voice* slot = Find(voice)) Start(*slot);
@@ -144,7 +149,7 @@ double AudioMixer::Time(VoiceId voice) const {
   return slot ? slot->position / AudioClip::kSampleRate : 0.0;
 }
 
-VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
+VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, SoundGroup group) {
   assert(std::isfinite(volume));
   if (clip && rendersClips_) clip->Render();  // before the lock, as in SetClip
   std::lock_guard lock(mutex_);
@@ -153,6 +158,7 @@ VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float vol
   voice.oneShot = true;
   voice.clip = std::move(clip);
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
+  voice.group = group;
   Start(voice);
   return id;
 }
@@ -168,13 +174,34 @@ float AudioMixer::masterVolume() const {
   return masterVolume_;
 }
 
+void AudioMixer::SetGroupVolume(SoundGroup group, float volume) {
+  assert(std::isfinite(volume));
+  std::lock_guard lock(mutex_);
+  groupVolumes_[group == SoundGroup::Music ? 1 : 0] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::groupVolume(SoundGroup group) const {
+  std::lock_guard lock(mutex_);
+  return groupVolumes_[group == SoundGroup::Music ? 1 : 0];
+}
+
+void AudioMixer::SetHeld(bool held) {
+  std::lock_guard lock(mutex_);
+  held_ = held;
+}
+
+bool AudioMixer::held() const {
+  std::lock_guard lock(mutex_);
+  return held_;
+}
+
 void AudioMixer::Advance(double seconds) {
   assert(seconds >= 0.0);
   std::vector<std::shared_ptr<const AudioClip>> dropped;
   std::lock_guard lock(mutex_);
   for (Voice& voice : voices_) {
     if (!voice.inUse) continue;
-    if (!deviceClock_ && voice.state == VoiceState::Playing) MoveOn(voice, seconds * AudioClip::kSampleRate);
+    if (!deviceClock_ && !held_ && voice.state == VoiceState::Playing) MoveOn(voice, seconds * AudioClip::kSampleRate);
     if (voice.oneShot && voice.state == VoiceState::Stopped) dropped.push_back(Free(voice));
   }
 }
@@ -182,16 +209,18 @@ void AudioMixer::Advance(double seconds) {
 void AudioMixer::Render(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   std::lock_guard lock(mutex_);
+  if (held_) return;
   for (Voice& voice : voices_) {
     if (!voice.inUse || voice.state != VoiceState::Playing) continue;
     const std::span<const float> samples = voice.clip->samples();
     const std::size_t count = samples.size();
+    const float gain = voice.volume * groupVolumes_[voice.group == SoundGroup::Music ? 1 : 0];
     for (float& sample : out) {
       // Linear interpolation between neighbours; a loop's last sample leads to its first.
       const auto index = static_cast<std::size_t>(voice.position);
       const std::size_t next = index + 1 < count ? index + 1 : (voice.loop ? 0 : index);
       const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-      sample += (samples[index] + (samples[next] - samples[index]) * fraction) * voice.volume;
+      sample += (samples[index] + (samples[next] - samples[index]) * fraction) * gain;
       MoveOn(voice, 1.0);
       if (voice.state != VoiceState::Playing) break;
     }

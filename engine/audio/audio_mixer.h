@@ -16,6 +16,10 @@ namespace nf {
 class AudioDevice;
 class Log;
 
+// Which of the listener's two volumes a voice answers to besides the master volume: the
+// music, or the effects (everything else).
+enum class SoundGroup : std::int32_t { Effects = 0, Music = 1 };
+
 // A voice handle: a slot and its generation, so a handle to a released voice (or to a
 // one-shot that has finished) is recognised as stale instead of steering another sound.
 struct VoiceId {
@@ -44,6 +48,7 @@ class AudioMixer {
   void SetVolume(VoiceId voice, float volume);  // clamped to 0–1
   void SetLoop(VoiceId voice, bool loop);
   void SetPitch(VoiceId voice, float pitch);    // playback speed, clamped to 0–4 (1 = as recorded)
+  void SetGroup(VoiceId voice, SoundGroup group);  // Effects for a new voice
 
   void Play(VoiceId voice);     // from the start of the clip, even if already playing or paused
   void Pause(VoiceId voice);    // holds the position; not playing until UnPause
@@ -55,10 +60,18 @@ class AudioMixer {
   double Time(VoiceId voice) const;
 
   // Plays the clip once on a voice of its own, freed by Advance after the clip ends.
-  VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume);
+  VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, SoundGroup group = SoundGroup::Effects);
 
   void SetMasterVolume(float volume);  // clamped to 0–1
   float masterVolume() const;
+  // A group's volume, under the master volume: 0–1, 1 at start.
+  void SetGroupVolume(SoundGroup group, float volume);  // clamped to 0–1
+  float groupVolume(SoundGroup group) const;
+
+  // Held: every voice keeps its place and state and nothing sounds, until released.
+  // The platform pause holds the mixer; voices may still be told what to do meanwhile.
+  void SetHeld(bool held);
+  bool held() const;
 
   // Called every frame with the unscaled frame time. Without a device this moves every
   // playing voice on; with one, the device's consumption is the clock and this only
@@ -91,6 +104,7 @@ class AudioMixer {
     float volume = 1.0f;           // 0–1
     bool loop = false;             // true: wraps to the start instead of stopping
     float pitch = 1.0f;            // playback speed, 0–4
+    SoundGroup group = SoundGroup::Effects;
     VoiceState state = VoiceState::Stopped;
     double position = 0.0;         // samples into the clip, 0 ≤ position < sampleCount
   };
@@ -107,6 +121,8 @@ class AudioMixer {
   std::vector<Voice> voices_;
   std::vector<std::uint32_t> freeSlots_;
   float masterVolume_ = 1.0f;
+  float groupVolumes_[2] = {1.0f, 1.0f};  // by SoundGroup
+  bool held_ = false;         // SetHeld: silence, and no voice moves on
   bool deviceClock_ = false;  // a device's callback is consuming samples
   // Touched by the main thread only; closed first on destruction so no callback
   // outlives the voices.

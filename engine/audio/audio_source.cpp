@@ -37,6 +37,10 @@ void AudioSource::ApplyFields(AudioMixer& mixer) {
     voice_.loop = loop;
     mixer.SetLoop(voice_.id, loop);
   }
+  if (voice_.group != group) {
+    voice_.group = group;
+    mixer.SetGroup(voice_.id, group);
+  }
 }
 
 void AudioSource::Play() {
@@ -45,6 +49,12 @@ void AudioSource::Play() {
   if (!m) return;
   ApplyFields(*m);
   m->Play(voice_.id);
+  NoteCaption();
+}
+
+void AudioSource::NoteCaption() {
+  if (caption.empty()) return;
+  if (AudioSystem* audio = world().GetSystem<AudioSystem>()) audio->NoteCaption(caption);
 }
 
 void AudioSource::Pause() {
@@ -76,9 +86,10 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
   AudioMixer* m = mixer();
   if (!m) return;
   std::erase_if(voice_.oneShots, [m](VoiceId id) { return !m->IsPlaying(id); });
-  const VoiceId id = m->PlayOneShot(oneShot.clip, std::clamp(volume * volumeScale, 0.0f, 1.0f));
+  const VoiceId id = m->PlayOneShot(oneShot.clip, std::clamp(volume * volumeScale, 0.0f, 1.0f), group);
   m->SetPitch(id, pitch);
   voice_.oneShots.push_back(id);
+  NoteCaption();
 }
 
 bool AudioSource::isPlaying() const {

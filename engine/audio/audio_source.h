@@ -5,6 +5,7 @@
 // gets a voice of its own when it first plays.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip_ref.h"
@@ -20,6 +21,12 @@ class AudioSource final : public Behaviour {
   bool loop = false;        // true: the clip starts over at its end until stopped
   bool playOnAwake = true;  // plays the clip each time the source becomes active and enabled
   float pitch = 1.0f;       // playback speed, 0–4 (1 = as recorded); it shortens or stretches the sound
+  // Which of the listener's volumes besides the master it answers to (scene data: 0
+  // effects, 1 music); its one-shots too.
+  SoundGroup group = SoundGroup::Effects;
+  // What the sound is, for subtitles ("[A wolf howls]"): each Play and PlayOneShot hands
+  // it to the audio system's captions. Empty: the sound has no subtitle.
+  std::string caption;
 
   // Field changes reach the voice at Play and by the end of every frame (LateUpdate).
   void Play();       // from the start, even if playing
@@ -51,6 +58,7 @@ class AudioSource final : public Behaviour {
     float volume = 1.0f;                     // the voice's volume, pitch and loop flag
     float pitch = 1.0f;
     bool loop = false;
+    SoundGroup group = SoundGroup::Effects;
     std::vector<VoiceId> oneShots;           // still sounding, as far as we know
   };
 
@@ -60,6 +68,7 @@ class AudioSource final : public Behaviour {
   void ApplyFields(AudioMixer& mixer);
   void StopOneShots(AudioMixer& mixer);
   bool CanPlay(const char* what) const;
+  void NoteCaption();
 
   Voice voice_;
 };

@@ -15,6 +15,11 @@ void AudioSystem::EndFrame(World& world) {
   for (std::shared_ptr<const AudioClip>& clip : clips_.Deferred()) synthesis_.Render(std::move(clip));
 }
 
+void AudioSystem::NoteCaption(std::string text) {
+  captions_.push_back({++lastCaption_, std::move(text)});
+  if (captions_.size() > kKeptCaptions) captions_.pop_front();
+}
+
 Result<AudioClipRef> AudioSystem::LoadClip(std::string_view assetPath) {
   Result<std::shared_ptr<const AudioClip>> loaded = clips_.Load(assetPath);
   if (!loaded) return loaded.status();

@@ -9,6 +9,9 @@
 // (its length is known from the file). The program adds it once, before the first scene.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/audio_clip_cache.h"
@@ -33,10 +36,22 @@ class AudioSystem final : public FrameSystem {
   void EndFrame(World& world) override;
   // Blocks until the worker has rendered every clip handed to it.
   void WaitForSynthesis() { synthesis_.Wait(); }
+  // The platform pause holds every sound where it is; its end lets them go on.
+  void PlatformPauseChanged(World&, bool paused) override { mixer_.SetHeld(paused); }
 
   // The listener's volume: 0–1, scales everything the mixer puts out.
   float masterVolume() const { return mixer_.masterVolume(); }
   void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+
+  // Captions of the sounds that started playing (AudioSource::caption), numbered from 1
+  // in the order they started; the latest kKeptCaptions are kept.
+  struct Caption {
+    std::uint64_t number;
+    std::string text;
+  };
+  static constexpr std::size_t kKeptCaptions = 16;
+  void NoteCaption(std::string text);
+  const std::deque<Caption>& captions() const { return captions_; }
 
   // A clip by asset path, loaded once per world, as scene data would name it.
   Result<AudioClipRef> LoadClip(std::string_view assetPath);
@@ -48,6 +63,8 @@ class AudioSystem final : public FrameSystem {
   AudioMixer mixer_;
   AudioClipCache clips_;
   std::size_t clipsHanded_ = 0;  // the cache's size when its clips last went to the worker
+  std::deque<Caption> captions_;
+  std::uint64_t lastCaption_ = 0;
   // Declared last: destroyed (joined) first, while the clips it renders still exist.
   ClipSynthesisWorker synthesis_;
 };

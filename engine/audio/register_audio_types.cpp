@@ -13,6 +13,8 @@ void RegisterAudioTypes(TypeRegistry& types) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("pitch", &AudioSource::pitch)
+        .Field("group", &AudioSource::group)
+        .Field("caption", &AudioSource::caption)
         .Method("Play", &AudioSource::Play)
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)

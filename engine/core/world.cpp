@@ -42,11 +42,31 @@ void World::SetFatalError(std::string message, int exitCode) {
   fatalExitCode_ = exitCode;
 }
 
+void World::SetPlatformPause(PlatformPauseReason reason, bool paused) {
+  const bool wasPaused = platformPaused();
+  const auto bit = static_cast<uint8_t>(reason);
+  platformPause_ = paused ? static_cast<uint8_t>(platformPause_ | bit) : static_cast<uint8_t>(platformPause_ & ~bit);
+  if (platformPaused() == wasPaused) return;
+  for (auto& system : systems_) system->PlatformPauseChanged(*this, platformPaused());
+}
+
 // ---- the frame ----
 
 void World::RunFrame(double realSeconds) {
   if (fatalError_) return;
+  realFrameSeconds_ = realSeconds;
+  for (auto& system : systems_) system->BeginFrame(*this);
   time_.frameCount += 1;
+  if (platformPaused()) {
+    RunPausedFrame();
+    return;
+  }
+  // Back from a pause: one frame's time, not the time spent paused.
+  if (resumingFromPause_ && lastRunningFrameSeconds_ > 0) realSeconds = lastRunningFrameSeconds_;
+  resumingFromPause_ = false;
+  lastRunningFrameSeconds_ = realSeconds;
+  const double timeBefore = time_.time;
+  const double unscaledTimeBefore = time_.unscaledTime;
   time_.unscaledDeltaTime = static_cast<float>(realSeconds);
   time_.unscaledTime += realSeconds;
   float scale = std::max(0.0f, time_.timeScale);
@@ -60,6 +80,17 @@ void World::RunFrame(double realSeconds) {
   // 2. Input events, then work posted from other threads.
   for (auto& system : systems_) system->ProcessInput(*this);
   mainThread_.Drain();
+  // A pause that began here (a press that showed an ad, the window losing focus) holds
+  // the rest of the frame, and the frame's time never passed.
+  if (platformPaused()) {
+    time_.time = timeBefore;
+    time_.unscaledTime = unscaledTimeBefore;
+    time_.deltaTime = 0;
+    time_.unscaledDeltaTime = 0;
+    resumingFromPause_ = true;
+    FinishPausedFrame();
+    return;
+  }
 
   // 3. Fixed steps while enough scaled time has accumulated.
   RunFixedSteps();
@@ -87,6 +118,27 @@ void World::RunFrame(double realSeconds) {
   for (auto& system : systems_) system->AfterGUI(*this);
 
   // 10. Removals that were asked for; the systems' end of frame (the profile commits).
+  ProcessRemovals();
+  CompactLists();
+  for (auto& system : systems_) system->EndFrame(*this);
+}
+
+void World::RunPausedFrame() {
+  resumingFromPause_ = true;
+  time_.deltaTime = 0;
+  time_.unscaledDeltaTime = 0;
+  for (auto& system : systems_) {
+    if (system->RunsDuringPlatformPause()) system->ProcessInput(*this);
+  }
+  mainThread_.Drain();
+  FinishPausedFrame();
+}
+
+// The platform's end of a paused frame: the held scene is drawn with the overlays over
+// it (the ad), then removals and the systems' end of frame (the ad clock counts it).
+void World::FinishPausedFrame() {
+  for (auto& system : systems_) system->Render(*this);
+  for (auto& system : systems_) system->AfterGUI(*this);
   ProcessRemovals();
   CompactLists();
   for (auto& system : systems_) system->EndFrame(*this);
@@ -140,6 +192,7 @@ void World::ForEachUpdatable(uint8_t hookBit, Hook hook) {
 
 void World::SetApplicationFocus(bool focused) {
   application_.isFocused = focused;
+  SetPlatformPause(PlatformPauseReason::Unfocused, !focused);
   size_t count = awake_.size();
   for (size_t i = 0; i < count; ++i) {
     if (Component* component = awake_[i]) component->OnApplicationFocus(focused);

@@ -4,6 +4,7 @@
 // phase; everything else is called from inside it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ class PlayerPrefs;
 class PrefabLibrary;
 class SceneManager;
 
+// Why the platform holds the game still, as a phone pauses an app. Any reason pauses.
+enum class PlatformPauseReason : uint8_t {
+  Unfocused = 1,  // the window lost focus, is minimised, or the app is in the background
+  AdCovers = 2,   // a full-screen ad covers the screen
+};
+
 struct WorldSettings {
   std::filesystem::path assetDirectory = "assets";  // scenes, prefabs, config
   uint64_t seed = 0;                                 // --seed
@@ -53,8 +60,22 @@ class World {
   // `exitCode` is what the program ends with (3: data that cannot load).
   void SetFatalError(std::string message, int exitCode = 3);
   int fatalExitCode() const { return fatalExitCode_; }
-  // Window focus gained or lost: OnApplicationFocus on every awake component.
+  // Window focus gained or lost: OnApplicationFocus on every awake component, and the
+  // platform pause for an unfocused window.
   void SetApplicationFocus(bool focused);
+  // The platform pause: while any reason holds, a frame runs only the platform's part —
+  // systems' BeginFrame, the ProcessInput of systems that RunsDuringPlatformPause, the
+  // main-thread queue, rendering (without OnGUI), removals and EndFrame. No game clock
+  // moves (scaled or unscaled; frames are still counted), no scene load, fixed step,
+  // Start, Update, sequence, delayed call, animation, agent or LateUpdate runs, and the
+  // systems hear PlatformPauseChanged (the audio mixer holds its sounds). A pause that
+  // begins during the input phase holds the rest of that frame. The first frame after
+  // the pause lasts as long as the last frame before it. `timeScale` is not touched.
+  void SetPlatformPause(PlatformPauseReason reason, bool paused);
+  bool platformPaused() const { return platformPause_ != 0; }
+  // The real seconds handed to this frame (the fixed frame time headless), paused or not:
+  // the clock of what serves the platform through a pause, such as a script's waits.
+  double realFrameSeconds() const { return realFrameSeconds_; }
 
   // ---- services ----
   Log& log() const { return log_; }
@@ -74,6 +95,7 @@ class World {
   // The stored profile; the program opens it before the first frame.
   PlayerPrefs& prefs() const;
   void SetPrefs(PlayerPrefs* prefs) { prefs_ = prefs; }
+  bool hasPrefs() const { return prefs_ != nullptr; }
 
   // Engine modules: added once at start-up, called at their phases in this order.
   template <class T>
@@ -160,6 +182,8 @@ class World {
 
  private:
   void RunFixedSteps();
+  void RunPausedFrame();
+  void FinishPausedFrame();
   void StartPendingComponents();
   template <class Hook>
   void ForEachUpdatable(uint8_t hookBit, Hook hook);
@@ -206,6 +230,10 @@ class World {
   };
   std::vector<DelayedRemoval> delayedRemovals_;
   double fixedAccumulator_ = 0;
+  uint8_t platformPause_ = 0;             // PlatformPauseReason bits
+  bool resumingFromPause_ = false;        // the next running frame follows a paused one
+  double lastRunningFrameSeconds_ = 0;    // real time of the last frame that ran the game
+  double realFrameSeconds_ = 0;           // real time handed to the frame being run
   bool listsNeedCompaction_ = false;
   std::optional<std::string> fatalError_;
   int fatalExitCode_ = 0;

@@ -28,6 +28,10 @@ class EffectsSystem final : public FrameSystem {
   // inactive ones are still listed (their objects say so).
   std::span<const Ref<ParticleSystem>> particleSystems() const { return systems_; }
 
+  // Share of each system's maxParticles that may live at once, 0–1: the quality preset's
+  // particles (1 at start).
+  float particleShare = 1.0f;
+
  private:
   friend class ParticleSystem;
   // Called by a particle system's Awake; removed ones drop out by themselves.

@@ -64,7 +64,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { runtime_.particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  const int room = std::max(0, maxParticles) - particleCount();
+  const EffectsSystem* effects = world().GetSystem<EffectsSystem>();
+  const float share = effects ? std::clamp(effects->particleShare, 0.0f, 1.0f) : 1.0f;
+  const int room = static_cast<int>(std::ceil(static_cast<float>(std::max(0, maxParticles)) * share)) - particleCount();
   count = std::min(count, room);
   if (count <= 0) return;
   // Seeded from the world's random numbers on the same call either way.

@@ -19,6 +19,8 @@ void Input::ProcessInput(World& world) {
   released_.clear();
   std::fill(std::begin(buttonPressed_), std::end(buttonPressed_), false);
   std::fill(std::begin(buttonReleased_), std::end(buttonReleased_), false);
+  std::fill(std::begin(padPressed_), std::end(padPressed_), false);
+  std::fill(std::begin(padReleased_), std::end(padReleased_), false);
   mouseDelta_ = Vector2(0);
   mouseScroll_ = 0;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -80,6 +82,21 @@ void Input::Apply(World& world, const PlatformEvent& event) {
       buttonHeld_[Index(event.button)] = false;
       buttonReleased_[Index(event.button)] = true;
       break;
+    case PlatformEventType::GamepadAxis:
+      axes_[static_cast<int>(event.axis)] = event.axisValue;
+      break;
+    case PlatformEventType::GamepadButtonDown: {
+      const int index = static_cast<int>(event.gamepadButton);
+      if (!padHeld_[index]) padPressed_[index] = true;
+      padHeld_[index] = true;
+      break;
+    }
+    case PlatformEventType::GamepadButtonUp: {
+      const int index = static_cast<int>(event.gamepadButton);
+      if (padHeld_[index]) padReleased_[index] = true;
+      padHeld_[index] = false;
+      break;
+    }
     case PlatformEventType::MouseWheel:
       mouseScroll_ += event.wheel.y;
       break;

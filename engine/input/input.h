@@ -1,5 +1,5 @@
-// Input: the keyboard, mouse and touch state game code reads during a frame, and the
-// cursor's lock and visibility. Events come from the window, a script or a bot through
+// Input: the keyboard, mouse, touch and game-controller state game code reads during a
+// frame, and the cursor's lock and visibility. Events come from the window, a script or a bot through
 // the same Queue call, and are applied together at the input phase, so every source
 // drives the game exactly as a player's devices do.
 #pragma once
@@ -32,11 +32,16 @@ class Input final : public FrameSystem {
   // Hands an event in; it takes effect at the next input phase.
   void Queue(PlatformEvent event) { queued_.push_back(std::move(event)); }
   void ProcessInput(World& world) override;
+  // The devices keep being read while the platform pauses the game: focus comes back
+  // through them, and an ad's controls read the pointer.
+  bool RunsDuringPlatformPause() const override { return true; }
 
   // Keys by their names ("W", "Space", "Escape", "Left Shift"), case-insensitive.
   bool GetKey(std::string_view key) const;
   bool GetKeyDown(std::string_view key) const;  // pressed during this frame
   bool GetKeyUp(std::string_view key) const;    // released during this frame
+  // Every key pressed during this frame, by its name in lower case.
+  const std::set<std::string, std::less<>>& keysPressed() const { return pressed_; }
 
   bool GetMouseButton(MouseButton button) const;
   bool GetMouseButtonDown(MouseButton button) const;
@@ -44,6 +49,13 @@ class Input final : public FrameSystem {
   Vector2 mousePosition() const { return mousePosition_; }  // pixels from the top left
   Vector2 mouseDelta() const { return mouseDelta_; }        // pixels moved this frame
   float mouseScroll() const { return mouseScroll_; }        // notches this frame
+
+  // The game controller (any connected one): where an axis stands (sticks −1…1, x right
+  // and y down; triggers 0…1) and its buttons as the keys' are read.
+  float GetGamepadAxis(GamepadAxis axis) const { return axes_[static_cast<int>(axis)]; }
+  bool GetGamepadButton(GamepadButton button) const { return padHeld_[static_cast<int>(button)]; }
+  bool GetGamepadButtonDown(GamepadButton button) const { return padPressed_[static_cast<int>(button)]; }
+  bool GetGamepadButtonUp(GamepadButton button) const { return padReleased_[static_cast<int>(button)]; }
 
   // Fingers on the screen this frame, including those lifted during it (phase Ended).
   const std::vector<Touch>& touches() const { return touches_; }
@@ -71,6 +83,10 @@ class Input final : public FrameSystem {
   Vector2 mouseDelta_{0};
   float mouseScroll_ = 0;
   std::vector<Touch> touches_;
+  float axes_[kGamepadAxisCount] = {};
+  bool padHeld_[kGamepadButtonCount] = {};
+  bool padPressed_[kGamepadButtonCount] = {};
+  bool padReleased_[kGamepadButtonCount] = {};
 };
 
 }  // namespace nf

@@ -1,4 +1,4 @@
-// One system event (keyboard, mouse, finger, window focus, quit) as a plain struct.
+// One system event (keyboard, mouse, finger, game controller, window focus, quit) as a plain struct.
 // Window::PollEvents fills a list of them each frame; the input layer reads only these,
 // so nothing above the platform sees an SDL type.
 #pragma once
@@ -22,9 +22,23 @@ enum class PlatformEventType {
   FingerMove,
   FingerUp,
   FocusGained,      // the window got keyboard focus (the application is in front)
-  FocusLost,
+  FocusLost,        // the window lost focus or was minimised, or the app went to the background
   Resized,          // the window's size changed; the drawable size may have changed with it
+  GamepadAxis,      // a game controller's stick or trigger moved
+  GamepadButtonDown,
+  GamepadButtonUp,
 };
+
+// A game controller's sticks and triggers as SDL's game-controller mapping names them.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
+inline constexpr int kGamepadAxisCount = 6;
+
+// A game controller's buttons, in the order of SDL's game-controller mapping.
+enum class GamepadButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+};
+inline constexpr int kGamepadButtonCount = 15;
 
 enum class MouseButton { Left, Right, Middle, Back, Forward };
 
@@ -51,6 +65,11 @@ struct PlatformEvent {
   float pressure = 1;
   // Mouse events that SDL synthesised from a finger (the finger events come too).
   bool fromTouch = false;
+  // GamepadAxis: which axis and where it stands: sticks −1…1 (x right, y down), triggers 0…1.
+  GamepadAxis axis = GamepadAxis::LeftX;
+  float axisValue = 0;
+  // GamepadButtonDown/Up: which button.
+  GamepadButton gamepadButton = GamepadButton::A;
   // Resized: the new window size in screen coordinates.
   int width = 0;
   int height = 0;

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
-
 #include <string>
 #include <utility>
 
@@ -122,6 +122,8 @@ Window::Window(SDL_Window* window, void* context, GlFlavour flavour)
     : window_(window), context_(context), flavour_(flavour) {}
 
 Window::~Window() {
+  for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+  if (controllersEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -233,6 +235,34 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
       case SDL_FINGERUP:
         out.push_back(FingerEvent(PlatformEventType::FingerUp, e.tfinger));
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(controller);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(controllers_, [&](void* c) {
+          auto* controller = static_cast<SDL_GameController*>(c);
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != e.cdevice.which) return false;
+          SDL_GameControllerClose(controller);
+          return true;
+        });
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis < kGamepadAxisCount) {
+          PlatformEvent event = Simple(PlatformEventType::GamepadAxis);
+          event.axis = static_cast<GamepadAxis>(e.caxis.axis);
+          event.axisValue = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+          out.push_back(event);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button < kGamepadButtonCount) {
+          PlatformEvent event = Simple(e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::GamepadButtonDown
+                                                                         : PlatformEventType::GamepadButtonUp);
+          event.gamepadButton = static_cast<GamepadButton>(e.cbutton.button);
+          out.push_back(event);
+        }
+        break;
       case SDL_APP_DIDENTERFOREGROUND:
         out.push_back(Simple(PlatformEventType::FocusGained));
         break;
@@ -242,7 +272,8 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           out.push_back(Simple(PlatformEventType::FocusGained));
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          // A minimised window is away as an unfocused one is; focus comes back when it is restored.
           out.push_back(Simple(PlatformEventType::FocusLost));
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           PlatformEvent event = Simple(PlatformEventType::Resized);
@@ -255,6 +286,15 @@ void Window::PollEvents(std::vector<PlatformEvent>& out) {
         break;
     }
   }
+}
+
+Status Window::EnableGameControllers() {
+  if (controllersEnabled_) return Status::Ok();
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    return Status::Error(std::string("window: no game controllers (SDL: ") + SDL_GetError() + ")");
+  }
+  controllersEnabled_ = true;
+  return Status::Ok();
 }
 
 Status Window::SetCursorLocked(bool locked) {

@@ -57,8 +57,13 @@ class Window {
   Status SetVsync(bool on);
   void Swap();  // shows the frame drawn into the default framebuffer
 
-  // Appends every event that arrived since the last call, in arrival order.
+  // Appends every event that arrived since the last call, in arrival order. Game
+  // controllers, once enabled, are opened as they appear, through SDL's game-controller
+  // mapping.
   void PollEvents(std::vector<PlatformEvent>& out);
+  // Starts listening to game controllers (a window the player plays in; windows that only
+  // draw leave them alone). Failing, the game plays on with keyboard, mouse and touch.
+  Status EnableGameControllers();
 
   // Locked: the cursor is hidden and held in place, and motion arrives as deltas only.
   Status SetCursorLocked(bool locked);
@@ -75,6 +80,8 @@ class Window {
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   GlFlavour flavour_;
+  std::vector<void*> controllers_;  // SDL_GameController, opened as they are plugged in
+  bool controllersEnabled_ = false;
   glm::ivec2 windowedSize_{0};  // the size before fullscreen, given back when it ends
 };
 

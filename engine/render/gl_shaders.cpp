@@ -18,6 +18,10 @@
   "  vec4 uPointColor[64];\n"                                      \
   "};\n"
 
+// The brightness setting on a scene colour: raised to 1 / gamma (uAmbient.w).
+#define NF_BRIGHTNESS_FUNCTION                                     \
+  "vec3 Brightened(vec3 c) { return pow(max(c, vec3(0.0)), vec3(uAmbient.w)); }\n"
+
 // Share of the surface's own colour left after fog at `dist` metres.
 #define NF_FOG_FUNCTION                                                          \
   "float FogVisibility(float dist) {\n"                                          \
@@ -68,7 +72,7 @@ void main() {
 // Lit surfaces. Compiled twice: with GLOSSY defined for materials with a "_Glossiness"
 // above 0 (Blinn-Phong highlights), and without for matte ones, which is most of a
 // level; the software rasteriser pays for every instruction on every pixel.
-const char* const kLitFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION R"(
+const char* const kLitFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION NF_BRIGHTNESS_FUNCTION R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -120,11 +124,11 @@ void main() {
     }
   }
   vec3 color = base.rgb * diffuse + specular + uEmission;
-  fragColor = vec4(mix(uFogColor.rgb, color, FogVisibility(dist)), base.a);
+  fragColor = vec4(Brightened(mix(uFogColor.rgb, color, FogVisibility(dist))), base.a);
 }
 )";
 
-const char* const kUnlitFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION R"(
+const char* const kUnlitFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION NF_BRIGHTNESS_FUNCTION R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 in vec3 vWorldPosition;
@@ -135,7 +139,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 base = texture(uMainTex, vUv) * uColor;
   float dist = length(uCameraPosition.xyz - vWorldPosition);
-  fragColor = vec4(mix(uFogColor.rgb, base.rgb, FogVisibility(dist)), base.a);
+  fragColor = vec4(Brightened(mix(uFogColor.rgb, base.rgb, FogVisibility(dist))), base.a);
 }
 )";
 
@@ -159,7 +163,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION R"(
+const char* const kParticleFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION NF_BRIGHTNESS_FUNCTION R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uAdditive;  // 1: premultiplied for ONE, ONE blending; fog fades it out
@@ -171,9 +175,9 @@ void main() {
   vec4 c = texture(uMainTex, vUv) * uColor * vColor;
   float visible = FogVisibility(vDistance);
   if (uAdditive > 0.5) {
-    fragColor = vec4(c.rgb * c.a * visible, 0.0);
+    fragColor = vec4(Brightened(c.rgb) * c.a * visible, 0.0);
   } else {
-    fragColor = vec4(mix(uFogColor.rgb, c.rgb, visible), c.a);
+    fragColor = vec4(Brightened(mix(uFogColor.rgb, c.rgb, visible)), c.a);
   }
 }
 )";
@@ -246,5 +250,6 @@ void main() {
 
 #undef NF_SCENE_BLOCK
 #undef NF_FOG_FUNCTION
+#undef NF_BRIGHTNESS_FUNCTION
 
 }  // namespace nf::glsl

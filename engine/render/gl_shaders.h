@@ -16,7 +16,7 @@ struct SceneBlock {
   Vector4 cameraPosition;  // xyz
   Vector4 cameraRight;     // xyz, world space
   Vector4 cameraUp;        // xyz, world space
-  Vector4 ambient;         // rgb
+  Vector4 ambient;         // rgb; w: the brightness exponent, 1 / gamma
   Vector4 fogColor;        // rgb
   Vector4 fogParams;       // x mode (0 off, 1 linear, 2 exp, 3 exp²), y start, z end, w density
   glm::ivec4 counts;       // x directional lights

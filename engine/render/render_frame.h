@@ -109,6 +109,12 @@ struct RenderFrame {
   std::shared_ptr<const Material> sky;  // a "Skybox/Cubemap" material, or none
   std::vector<ParticleBatch> particles;
   UiBatch ui;  // its screen UI over everything, after all cameras; its world UI by each camera
+  // Quality and brightness (see RenderQuality): the share of the frame's pixels the
+  // cameras draw, the point lights one lit draw takes at most, and the gamma the scene's
+  // colours are raised by (above 1 brighter).
+  float renderScale = 1;  // 0.25–1
+  int lightsPerObject = kMaxPointLightsPerDraw;  // 0–kMaxPointLightsPerDraw
+  float gamma = 1;        // > 0
 };
 
 }  // namespace nf

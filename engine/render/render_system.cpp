@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -23,16 +24,9 @@ RenderSystem::RenderSystem(World& world, Window* window, std::unique_ptr<Rendere
     : window_(window),
       renderer_(std::move(renderer)),
       // Without a renderer nothing is drawn, so recipe textures need no detail.
-      materials_(world.settings().assetDirectory, &world.types(), renderer_ ? kMaxTextureSize : kMinTextureSize) {
-  SetQualityLevel(qualityLevel_);
-}
+      materials_(world.settings().assetDirectory, &world.types(), renderer_ ? kMaxTextureSize : kMinTextureSize) {}
 
 RenderSystem::~RenderSystem() = default;
-
-void RenderSystem::SetQualityLevel(int level) {
-  qualityLevel_ = std::clamp(level, 0, static_cast<int>(kQualityPresets.size()) - 1);
-  if (renderer_) renderer_->SetRenderScale(kQualityPresets[static_cast<std::size_t>(qualityLevel_)].renderScale);
-}
 
 Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(World& world, Window& window) {
   Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
@@ -59,6 +53,22 @@ std::vector<Camera*> RenderSystem::ActiveCameras(const World& world) {
 
 void RenderSystem::AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
+Fog RenderSystem::PlainFog(Fog fog) {
+  // Distance at which 2 % of the surface shows: e^-x = 0.02 for exponential fog, e^-x² for squared.
+  constexpr float kThick = 3.912f;
+  if (fog.density <= 0) return fog;
+  if (fog.mode == FogMode::Exponential) {
+    fog.end = kThick / fog.density;
+  } else if (fog.mode == FogMode::ExponentialSquared) {
+    fog.end = std::sqrt(kThick) / fog.density;
+  } else {
+    return fog;
+  }
+  fog.mode = FogMode::Linear;
+  fog.start = 0;
+  return fog;
+}
+
 RenderFrame RenderSystem::BuildSceneFrame(const World& world) {
   RenderFrame frame;
   for (const Camera* camera : ActiveCameras(world)) frame.cameras.push_back(camera->ToRenderCamera());
@@ -77,7 +87,11 @@ RenderFrame RenderSystem::BuildSceneFrame(const World& world) {
   }
   frame.ambient = settings_.ambientLight;
   frame.fog = settings_.ToFog();
+  if (!quality.detailedFog) frame.fog = PlainFog(frame.fog);
   frame.sky = settings_.skybox;
+  frame.renderScale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+  frame.lightsPerObject = std::clamp(quality.lightsPerObject, 0, kMaxPointLightsPerDraw);
+  frame.gamma = quality.gamma > 0 ? quality.gamma : 1.0f;
   AddParticles(world, frame);
   return frame;
 }

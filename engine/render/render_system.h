@@ -5,7 +5,6 @@
 // renderers, lights, fog, ambient, sky, particles), the after-GUI phase adds the
 // overlays the program registered (the screen UI, the immediate-mode GUI, the ad
 // overlay) in that order, then draws and presents; the program swaps the window.
-// It also holds the active quality preset (see quality_presets.h).
 #pragma once
 
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include "engine/core/math.h"
 #include "engine/core/status.h"
 #include "engine/render/material_cache.h"
-#include "engine/render/quality_presets.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
@@ -28,6 +26,16 @@ class Camera;
 class Renderer;
 class Window;
 class World;
+
+// What a quality preset and the brightness ask of the renderer.
+struct RenderQuality {
+  float renderScale = 1;                         // share of the window's pixels the scene is drawn at, 0.25–1
+  int lightsPerObject = kMaxPointLightsPerDraw;  // point lights one lit draw takes at most
+  float gamma = 1;                               // brightness: scene colours raised to 1 / gamma, > 0
+  // False: exponential fog is drawn as the cheaper linear fog that reaches the same
+  // thickness (2 % of the surface left) at the same distance.
+  bool detailedFog = true;
+};
 
 class RenderSystem final : public FrameSystem {
  public:
@@ -49,6 +57,8 @@ class RenderSystem final : public FrameSystem {
   const SceneRenderSettings& settings() const { return settings_; }
   // The world's materials and textures by asset path.
   MaterialCache& materials() { return materials_; }
+  // Applies from the next frame drawn.
+  RenderQuality quality;
 
   // The first enabled camera on an active object tagged "MainCamera", else the first
   // enabled camera on an active object; nullptr when there is none.
@@ -64,14 +74,12 @@ class RenderSystem final : public FrameSystem {
   // The scene part of this frame as the components describe it: cameras, items, lights,
   // ambient, fog, sky and particles (no screen UI). Needs no GL.
   RenderFrame BuildSceneFrame(const World& world);
+  // The linear fog that stands in for exponential fog when the fog is not detailed.
+  static Fog PlainFog(Fog fog);
 
   // Writes the last frame drawn as a PNG; an error headless or before the first frame.
   Status Screenshot(const std::filesystem::path& path) const;
   bool windowed() const { return renderer_ != nullptr; }
-  // The index of the active preset in kQualityPresets, 0 the lowest.
-  int qualityLevel() const { return qualityLevel_; }
-  // Makes preset `level` active (clamped to the presets there are) from the next frame.
-  void SetQualityLevel(int level);
   // What the renderer did in its last frame (all zero headless).
   RenderStats stats() const;
 
@@ -91,7 +99,6 @@ class RenderSystem final : public FrameSystem {
   std::vector<Overlay> overlays_;
   RenderFrame frame_;  // gathered in the render phase, drawn after the GUI
   bool drewFrame_ = false;
-  int qualityLevel_ = kDefaultQualityLevel;
   std::shared_ptr<const Material> defaultParticleMaterial_;  // made on first use
 };
 

@@ -68,8 +68,7 @@ Color FrameImage::Pixel(int x, int y) const {
 struct Renderer::Impl {
   GlResources resources;
   GlRenderTarget target;
-  GlRenderTarget sceneTarget;  // the cameras' smaller framebuffer below a render scale of 1
-  float renderScale = 1.0f;
+  GlRenderTarget scaledScene;  // the cameras' pixels when the render scale is below 1
   std::unique_ptr<GlMeshPass> meshes;
   std::unique_ptr<GlParticlePass> particles;
   std::unique_ptr<GlSkyPass> sky;
@@ -87,11 +86,6 @@ struct Renderer::Impl {
   void SetFrameUniforms(const RenderFrame& frame);
   void PrepareItems(const RenderFrame& frame);
   void DrawCamera(const RenderFrame& frame, const RenderCamera& camera, glm::ivec2 size);
-  // The cameras' framebuffer size for a frame of `size`.
-  glm::ivec2 SceneSize(glm::ivec2 size) const {
-    if (renderScale >= 1.0f) return size;
-    return glm::max(glm::ivec2(glm::round(Vector2(size) * renderScale)), glm::ivec2(1));
-  }
 };
 
 Result<std::unique_ptr<Renderer>> Renderer::Create() {
@@ -137,7 +131,7 @@ std::string Renderer::Driver() const {
 }
 
 void Renderer::Impl::SetFrameUniforms(const RenderFrame& frame) {
-  block.ambient = Vector4(Vector3(frame.ambient), 0);
+  block.ambient = Vector4(Vector3(frame.ambient), 1.0f / (frame.gamma > 0 ? frame.gamma : 1.0f));
   block.fogColor = Vector4(Vector3(frame.fog.color), 0);
   block.fogParams = {FogModeNumber(frame.fog.mode), frame.fog.start, frame.fog.end, frame.fog.density};
   int directional = std::min(static_cast<int>(frame.directionalLights.size()), kMaxDirectionalLights);
@@ -169,7 +163,8 @@ void Renderer::Impl::PrepareItems(const RenderFrame& frame) {
     PreparedItem p{&item, shader, TransformBounds(item.mesh->bounds(), item.world), {0xFFFFFFFFu, 0xFFFFFFFFu}};
     if (shader->kind == ShaderKind::Lit) {
       ChosenLights chosen = ChoosePointLights(lights, p.worldBounds);
-      for (int k = 0; k < chosen.count; ++k) {
+      const int count = std::min(chosen.count, frame.lightsPerObject);
+      for (int k = 0; k < count; ++k) {
         std::uint32_t& word = p.lights[k / 4];
         unsigned shift = static_cast<unsigned>(8 * (k % 4));
         word = (word & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(chosen.indices[static_cast<std::size_t>(k)]) << shift);
@@ -218,12 +213,7 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   r.stats = RenderStats{};
   if (size.x <= 0 || size.y <= 0) return Status::Ok();
   if (Status resized = r.target.Resize(size); !resized) return resized;
-  const glm::ivec2 sceneSize = r.SceneSize(size);
-  const bool scaled = sceneSize != size;
-  if (scaled) {
-    if (Status resized = r.sceneTarget.Resize(sceneSize); !resized) return resized;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? r.sceneTarget.framebuffer() : r.target.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
   // The state every pass starts from (each pass restores what it changes).
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // LEQUAL lets the sky's far-plane triangle pass where nothing was drawn
@@ -245,24 +235,29 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::size_t a, std::size_t b) {
     return frame.cameras[a].depth < frame.cameras[b].depth;
   });
+  // Below full scale the cameras draw fewer pixels, stretched over the frame before the
+  // screen UI, which keeps every pixel.
+  const glm::ivec2 sceneSize = glm::max(glm::ivec2(Vector2(size) * std::clamp(frame.renderScale, 0.25f, 1.0f)), glm::ivec2(1));
+  const bool scaled = sceneSize != size;
+  if (scaled) {
+    if (Status resized = r.scaledScene.Resize(sceneSize); !resized) return resized;
+    glBindFramebuffer(GL_FRAMEBUFFER, r.scaledScene.framebuffer());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (std::size_t index : r.cameraOrder) r.DrawCamera(frame, frame.cameras[index], sceneSize);
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaledScene.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.target.framebuffer());
     glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
+    glViewport(0, 0, size.x, size.y);
   }
 
   r.ui->Draw(frame.ui, size, r.resources, r.stats);
   r.resources.EndFrame();
   return Status::Ok();
 }
-
-void Renderer::SetRenderScale(float scale) {
-  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
-}
-
-float Renderer::renderScale() const { return impl_->renderScale; }
 
 void Renderer::Present(glm::ivec2 drawableSize) {
   glm::ivec2 size = impl_->target.size();

@@ -1,9 +1,7 @@
 // The forward renderer: draws a RenderFrame (cameras in depth order, lit and unlit
 // meshes instanced by material and mesh, sky, particles and world-space UI, then the
 // screen UI) into its own framebuffer, copies it to the window, and reads it back for
-// screenshots and tests. Below a render scale of 1 the cameras draw into a smaller
-// framebuffer that is stretched to the frame's size before the screen UI is drawn at
-// full resolution, so a software rasterizer shades fewer pixels and text stays sharp.
+// screenshots and tests.
 // The app's windowed loop owns one; headless runs never create it.
 #pragma once
 
@@ -48,10 +46,6 @@ class Renderer {
   FrameImage ReadPixels() const;
   // Writes the last frame as a PNG, top row first.
   Status Screenshot(const std::filesystem::path& path) const;
-
-  // The share of the frame's width and height the cameras draw at, 0.25–1 (clamped).
-  void SetRenderScale(float scale);
-  float renderScale() const;
 
   const RenderStats& stats() const;
   // The GL driver in use, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6".

@@ -129,13 +129,14 @@ Result<std::unique_ptr<ScriptPlayer>> ScriptPlayer::Load(const std::filesystem::
 }
 
 void ScriptPlayer::ProcessInput(World& world) {
+  clock_ += world.realFrameSeconds();
   while (next_ < actions_.size()) {
     const ScriptAction& action = actions_[next_];
     std::string where = label_ + ":" + std::to_string(action.line) + ": ";
     switch (action.kind) {
       case ScriptAction::Kind::Wait:
-        if (waitUntil_ < 0) waitUntil_ = world.time().unscaledTime + action.seconds;
-        if (world.time().unscaledTime + 1e-9 < waitUntil_) return;
+        if (waitUntil_ < 0) waitUntil_ = clock_ + action.seconds;
+        if (clock_ + 1e-9 < waitUntil_) return;
         waitUntil_ = -1;
         break;
       case ScriptAction::Kind::Click:

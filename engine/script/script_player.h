@@ -1,7 +1,8 @@
 // ScriptPlayer: plays a --script file of timed actions through the same input a player
 // uses, one action a line:
 //
-//   wait SECONDS            real seconds (fixed frames headless), whatever the time scale
+//   wait SECONDS            real seconds (fixed frames headless), whatever the time scale,
+//                           and counted through the platform pause too (a shown ad's frames)
 //   click /Path/To/Button   a press and release at the button's centre
 //   click NAME              the same on the one active, interactable button of that name,
 //                           wherever it is in the loaded scenes, or a control the
@@ -67,6 +68,9 @@ class ScriptPlayer final : public FrameSystem {
   // Plays every action whose time has come (before the input is read, so keys count
   // in this frame).
   void ProcessInput(World& world) override;
+  // A script stands for the person at the device: it goes on while an ad covers the game
+  // or the window is away, so that it can close the ad.
+  bool RunsDuringPlatformPause() const override { return true; }
   bool finished() const { return next_ >= actions_.size(); }
   // Takes a screenshot for `screenshot` lines; without one the line is logged and skipped.
   void SetScreenshotTaker(std::function<Status(const std::filesystem::path&)> taker) { screenshot_ = std::move(taker); }
@@ -78,7 +82,8 @@ class ScriptPlayer final : public FrameSystem {
   UISystem& ui_;
   ScriptControls controls_;
   size_t next_ = 0;
-  double waitUntil_ = -1;  // unscaled time at which the current wait ends
+  double clock_ = 0;       // real seconds of every frame so far, paused or not
+  double waitUntil_ = -1;  // the clock's reading at which the current wait ends
   std::function<Status(const std::filesystem::path&)> screenshot_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/gui.h"
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/font.h"
 
@@ -15,7 +16,10 @@ bool Inside(const ScreenRect& rect, Vector2 point) {
 
 }  // namespace
 
-void GuiSystem::Render(World&) {
+void GuiSystem::Render(World& world) {
+  // Under the platform pause no OnGUI runs: the held scene keeps what its last running
+  // frame drew (the crosshair), and no control answers.
+  if (world.platformPaused()) return;
   batch_.Clear();
   openGui = this;
 }

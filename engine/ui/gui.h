@@ -25,7 +25,8 @@ class GUI {
   static void Label(const ScreenRect& rect, std::string_view text);
 };
 
-// Opens the GUI for the OnGUI calls of a frame and keeps what they drew for the renderer.
+// Opens the GUI for the OnGUI calls of a frame and keeps what they drew for the renderer;
+// through the platform pause it keeps what the last running frame drew.
 class GuiSystem final : public FrameSystem {
  public:
   GuiSystem(Input& input, const Font* font) : input_(input), font_(font) {}

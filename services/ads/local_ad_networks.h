@@ -1,6 +1,9 @@
 // LocalAdNetworks: the default pair of ad networks (the game's stand-ins for both SDKs), with
 // the screen their ads cover and the clock they run on. The program adds it to the world
 // before the first frame; the ad service finds it as AdNetworks, the renderer reads screen().
+// As a phone pauses an app under an SDK's full-screen ad, a shown ad holds the world in its
+// platform pause (PlatformPauseReason::AdCovers) from the moment it covers the screen until
+// the frame after it has left; the ad's clock, events and drawing go on meanwhile.
 #pragma once
 
 #include <memory>
@@ -39,6 +42,8 @@ class LocalAdNetworks final : public AdNetworks {
   LocalVideoAdNetwork& localVideoNetwork() { return video_; }
   LocalAdScreen& screen() { return screen_; }
 
+  // The world is paused while an ad covers the screen.
+  void BeginFrame(World& world) override;
   // Counts the frame on the headless clock.
   void EndFrame(World& world) override;
 
@@ -49,6 +54,7 @@ class LocalAdNetworks final : public AdNetworks {
   LocalAdScreen screen_;
   LocalMainAdNetwork main_;
   LocalVideoAdNetwork video_;
+  World* world_ = nullptr;  // the world whose frames run this system; known from the first frame
 };
 
 }  // namespace nf

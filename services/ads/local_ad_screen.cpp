@@ -19,6 +19,7 @@ bool LocalAdScreen::Cover(AdKind kind, AdShowingHandlers handlers) {
   }
   if (rewarded) clock_.After(settings_.skipAfterSeconds, [this, id] { OnSkipAvailable(id); });
   clock_.After(length, [this, id] { OnPlayedOut(id); });
+  if (coverListener_) coverListener_();
   return true;
 }
 

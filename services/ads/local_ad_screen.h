@@ -44,7 +44,9 @@ class LocalAdScreen {
   LocalAdScreen(LocalAdClock& clock, const LocalAdSettings& settings, AdsMode mode, bool automaticViewer);
 
   // Puts an ad on the screen and starts its countdown; false when another ad covers it.
+  // The cover listener hears of it at once, on the caller's thread.
   bool Cover(AdKind kind, AdShowingHandlers handlers);
+  void SetCoverListener(std::function<void()> listener) { coverListener_ = std::move(listener); }
   std::optional<AdOverlay> overlay() const;
   // The person's controls; each does nothing unless its control shows.
   void Close();
@@ -76,6 +78,7 @@ class LocalAdScreen {
   uint64_t lastShowingId_ = 0;
   uint64_t bannerId_ = 0;
   std::optional<BannerOverlay> banner_;
+  std::function<void()> coverListener_;
 };
 
 }  // namespace nf

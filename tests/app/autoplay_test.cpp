@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "framework/input_bindings.h"
 #include "state/profile_keys.h"
 #include "tests/support/binary_run.h"
 
@@ -54,6 +55,26 @@ TEST_F(Autoplay, TheIdleBotsMissionFailsAndEndsFrozen) {
   EXPECT_EQ(report["cash"], 0);
   EXPECT_EQ(report["unlockedLevels"], 0);
   EXPECT_LT(report["frames"].get<int>(), kFrameLimit);
+}
+
+TEST_F(Autoplay, TheBotPlaysWithThePlayersReboundKeys) {
+  {
+    Log log;
+    Result<std::unique_ptr<PlayerPrefs>> stored = PlayerPrefs::Open(profilePath(), log);
+    ASSERT_TRUE(stored) << stored.message();
+    InputBindings keys;
+    for (auto [action, key] : {std::pair{InputAction::MoveForward, "Up"}, {InputAction::MoveBack, "Down"},
+                               {InputAction::MoveLeft, "Left"}, {InputAction::MoveRight, "Right"},
+                               {InputAction::Fire, "Left Ctrl"}, {InputAction::Aim, "Left Shift"},
+                               {InputAction::Reload, "T"}}) {
+      ASSERT_TRUE(keys.Bind(action, key));
+    }
+    (*stored)->SetString(InputBindings::kKey, keys.ToText());
+    ASSERT_TRUE((*stored)->Commit());
+  }
+  nlohmann::json report = PlayToOutcome(1, "fight");
+  EXPECT_EQ(report["outcome"], "cleared") << "walking and firing took the rebound keys: " << report;
+  EXPECT_EQ(report["kills"], report["killTarget"]);
 }
 
 TEST_F(Autoplay, AScriptPlaysBesideTheBotAndItsPressesComeFirstEachFrame) {

@@ -73,8 +73,10 @@ TEST_F(Campaign, TheBotFromTheSplashClearsMissionsOneToTenAndEveryClearPaysAndUn
 }
 
 TEST_F(Campaign, BackInTheArmoryLandsInTheLevelSelection) {
-  scratch.Write("back.txt", "wait 1\nclick backButton\nwait 0.5\nquit\n");
-  BinaryRun run = Nightfort("--headless --scene 3 --level 2 --frames 300 --report json --script '" +
+  // Back shows a video ad, which holds the game, the change of scene included, until the
+  // script closes it once it has played out (5 s).
+  scratch.Write("back.txt", "wait 1\nclick backButton\nwait 5.5\nclick ad-close\nwait 0.5\nquit\n");
+  BinaryRun run = Nightfort("--headless --scene 3 --level 2 --frames 600 --report json --script '" +
                             (scratch.path() / "back.txt").string() + "' " + profileOption());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], 2);

@@ -45,8 +45,9 @@ TEST_F(SceneFlow, ExitInAMissionLandsInTheMainMenu) {
 }
 
 TEST_F(SceneFlow, AScriptClosesAShownAdWithItsControlAndABadPressEndsTheRun) {
-  // Back from the level selection shows a video ad over the menu; once it has played out
-  // (5 s) its close control shows.
+  // Back from the level selection shows a video ad, which holds the game (the change to
+  // the menu included) until it is closed; once it has played out (5 s) its close control
+  // shows.
   BinaryRun closed = RunScript("close.txt", "wait 1\nclick /UiCanvas/backButton\nwait 5.5\nclick ad-close\nwait 0.2\n"
                                             "click /UiCanvas/policyPanel/Box/acceptButton\nquit\n",
                                "--scene 2 --frames 900");
@@ -58,10 +59,9 @@ TEST_F(SceneFlow, AScriptClosesAShownAdWithItsControlAndABadPressEndsTheRun) {
   EXPECT_EQ(early.exitCode, 4);
   EXPECT_NE(early.err.find("early.txt:4: the ad's close control does not show yet"), std::string::npos) << early.err;
 
-  BinaryRun covered = RunScript("covered.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\n"
-                                               "click /UiCanvas/policyPanel/Box/acceptButton\n",
+  BinaryRun covered = RunScript("covered.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\nclick /UiCanvas/backButton\n",
                                 "--scene 2 --frames 900");
-  EXPECT_EQ(covered.exitCode, 4) << "the ad lies over the menu's buttons";
+  EXPECT_EQ(covered.exitCode, 4) << "the ad lies over the screen's buttons";
   EXPECT_NE(covered.err.find("covered by a full-screen overlay"), std::string::npos) << covered.err;
 
   BinaryRun skip = RunScript("skip.txt", "wait 1\nclick /UiCanvas/backButton\nwait 1\nclick ad-skip\n",

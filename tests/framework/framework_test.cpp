@@ -7,6 +7,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "framework/character_health_listener.h"
 #include "framework/character_motor.h"
+#include "framework/input_bindings.h"
 #include "framework/look_settings.h"
 #include "framework/register_framework_types.h"
 #include "framework/third_person_camera.h"
@@ -93,12 +94,12 @@ TEST_F(FrameworkTest, TheMotorRelaysOnHitAsOnTakenHit) {
   EXPECT_EQ(recorder.taken, std::vector<float>{20});
 }
 
-TEST_F(FrameworkTest, LookSettingsAreStoredUnderTheirOwnKeysAndKeptInRange) {
+TEST_F(FrameworkTest, LookSettingsAreStoredUnderTheirOwnKeysAndOutOfRangeReadsAsTheDefault) {
   struct Case {
     float stored;
     float loaded;
   };
-  for (const Case& c : {Case{2, 2}, Case{50, LookSettings::kMaxSensitivity}, Case{0, LookSettings::kMinSensitivity}}) {
+  for (const Case& c : {Case{2, 2}, Case{50, LookSettings::kDefaultSensitivity}, Case{0, LookSettings::kDefaultSensitivity}}) {
     prefs->SetFloat(LookSettings::kSensitivityKey, c.stored);
     EXPECT_FLOAT_EQ(LookSettings::Load(*prefs).sensitivity, c.loaded);
   }
@@ -187,6 +188,117 @@ TEST_F(FrameworkTest, TheRecoilKickRecoversAtTheGunsRateAndLeavesThePlayersLookA
     world().Destroy(camera->gameObject());
     test_.Step();
   }
+}
+
+}  // namespace
+}  // namespace nf::testing
+
+namespace nf::testing {
+namespace {
+
+TEST_F(FrameworkTest, ARefusedBindingNamesTheUnknownKeyAndTheDefaultsApply) {
+  const struct {
+    const char* stored;
+    const char* refusal;
+  } cases[] = {
+      {R"({"MoveForward": "Hyperspace"})", "unknown key \"Hyperspace\""},
+      {R"({"Teleport": "T"})", "unknown action \"Teleport\""},
+      {R"({"Fire": 3})", "\"Fire\": expected a key name"},
+      {"W=Up", "expected a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    prefs->SetString(InputBindings::kKey, c.stored);
+    test_.log().ClearCaptured();
+    StoredBindings stored;
+    EXPECT_EQ(stored.Current(*prefs, test_.log()), InputBindings());
+    EXPECT_EQ(stored.Current(*prefs, test_.log()), InputBindings());
+    int lines = 0;
+    for (const LogLine& line : test_.log().Captured()) {
+      if (line.text.find(c.refusal) != std::string::npos && line.text.find("FrameworkKeyBindings") != std::string::npos) ++lines;
+    }
+    EXPECT_EQ(lines, 1) << "one line, naming what is wrong";
+  }
+}
+
+TEST_F(FrameworkTest, BindingsRoundTripAndConflictsAreFound) {
+  InputBindings keys;
+  EXPECT_TRUE(keys.Conflicts().empty());
+  EXPECT_TRUE(keys.Bind(InputAction::Reload, "space"));
+  EXPECT_EQ(keys.KeyFor(InputAction::Reload), "Space");
+  EXPECT_FALSE(keys.Bind(InputAction::Reload, "Hyperspace"));
+  EXPECT_TRUE(keys.Bind(InputAction::Fire, "Space"));
+  EXPECT_EQ(keys.Conflicts(), (std::vector<std::pair<InputAction, InputAction>>{{InputAction::Fire, InputAction::Reload}}));
+  Result<InputBindings> again = InputBindings::Parse(keys.ToText());
+  ASSERT_TRUE(again) << again.message();
+  EXPECT_EQ(*again, keys);
+}
+
+TEST_F(FrameworkTest, AReboundKeyWalksAndTheOldOneNoLonger) {
+  BuildPlayer();
+  InputBindings keys;
+  keys.Bind(InputAction::MoveForward, "Up");
+  keys.Bind(InputAction::Fire, "Left Ctrl");
+  prefs->SetString(InputBindings::kKey, keys.ToText());
+  Key(PlatformEventType::KeyDown, "W");
+  test_.StepSeconds(0.5);
+  EXPECT_NEAR(player->transform().position().z, 0, 1e-4f) << "W walks no more";
+  Key(PlatformEventType::KeyUp, "W");
+  Key(PlatformEventType::KeyDown, "Up");
+  Key(PlatformEventType::KeyDown, "Left Ctrl");
+  test_.StepSeconds(1);
+  EXPECT_NEAR(player->transform().position().z, 4.0f, 0.1f);
+  EXPECT_TRUE(controller->FireInput);
+}
+
+TEST_F(FrameworkTest, AGameControllersSticksWalkAndLookAndItsTriggersAndXFireAimAndReload) {
+  BuildPlayer();
+  WeaponDescription weapon;
+  weapon.RightItem = &gun->gameObject();
+  controller->InputEquip(weapon);
+  test_.Step();
+  auto axis = [&](GamepadAxis which, float value) {
+    PlatformEvent e;
+    e.type = PlatformEventType::GamepadAxis;
+    e.axis = which;
+    e.axisValue = value;
+    input->Queue(e);
+  };
+  axis(GamepadAxis::LeftY, -1);  // pushed up
+  axis(GamepadAxis::TriggerRight, 1);
+  axis(GamepadAxis::TriggerLeft, 1);
+  PlatformEvent x;
+  x.type = PlatformEventType::GamepadButtonDown;
+  x.gamepadButton = GamepadButton::X;
+  input->Queue(x);
+  test_.StepSeconds(1);
+  EXPECT_NEAR(player->transform().position().z, 4.0f, 0.1f) << "the left stick walks forward";
+  axis(GamepadAxis::LeftY, 0);
+  axis(GamepadAxis::RightX, 1);  // pushed right
+  test_.StepSeconds(1);
+  EXPECT_NEAR(camera->Horizontal, 180, 3) << "the right stick turns 180 degrees a second";
+  EXPECT_GT(gun->fireRequests, 100) << "the right trigger fires";
+  EXPECT_TRUE(controller->ZoomInput) << "the left trigger aims";
+  EXPECT_EQ(gun->reloads, 1) << "X reloads once per press";
+  // Inside the dead zone the stick does nothing.
+  axis(GamepadAxis::LeftY, -0.15f);
+  axis(GamepadAxis::RightX, 0.1f);
+  const Vector3 at = player->transform().position();
+  const float yaw = camera->Horizontal;
+  test_.StepSeconds(0.5);
+  EXPECT_NEAR(glm::length(player->transform().position() - at), 0, 0.05f);
+  EXPECT_FLOAT_EQ(camera->Horizontal, yaw);
+}
+
+TEST_F(FrameworkTest, TheChosenFieldOfViewReplacesTheScenesOnce) {
+  BuildPlayer();
+  test_.Step(60);
+  EXPECT_NEAR(camera->FieldOfView, camera->DefaultFieldOfView, 0.01f);
+  LookSettings look;
+  look.fieldOfView = 90;
+  LookSettings::Store(*prefs, look);
+  test_.Step(60);
+  EXPECT_NEAR(camera->FieldOfView, 90, 0.01f);
 }
 
 }  // namespace

@@ -196,16 +196,21 @@ TEST_F(LevelSelection, SelectingAnotherMissionStopsTheLoadingSequenceButNotTheLo
   EXPECT_EQ(GameConstantsLocal::LevelNo, 2);
 }
 
-TEST_F(LevelSelection, BackShowsAVideoAdAndReturnsToTheMainMenu) {
+TEST_F(LevelSelection, BackShowsAVideoAdAndReturnsToTheMainMenuOnceItCloses) {
   OpenWith(0);
   StepSeconds(1);  // the video network's "video" placement has loaded by now
   Click("/UiCanvas/backButton");
   Step();
-  EXPECT_EQ(activeScene(), kMainMenuScene);
   LocalAdNetworks* ads = world().GetSystem<LocalAdNetworks>();
   ASSERT_NE(ads, nullptr);
-  ASSERT_TRUE(ads->screen().overlay().has_value()) << "the video ad covers the menu";
+  ASSERT_TRUE(ads->screen().overlay().has_value()) << "the video ad covers the screen";
   EXPECT_EQ(ads->screen().overlay()->kind, AdKind::Video);
+  // The ad holds the game, the change of scene included, until it has closed.
+  EXPECT_EQ(activeScene(), kLevelSelectionScene);
+  for (int frame = 0; frame < 1000 && ads->screen().overlay(); ++frame) Step();
+  ASSERT_FALSE(ads->screen().overlay().has_value());
+  Step();
+  EXPECT_EQ(activeScene(), kMainMenuScene);
 }
 
 }  // namespace

@@ -114,6 +114,22 @@ TEST_F(MainMenu, AVolumeOfZeroIsStoredAtOnceAndMutesTheNextRunFromItsMenuOn) {
   EXPECT_EQ(Get<Slider>(kSlider).value(), 0.0f);
 }
 
+TEST_F(MainMenu, TheSettingsPanelOpensTheGamesSettingsBesideTheMasterVolume) {
+  Open(kMainMenuScene);
+  Click("/UiCanvas/policyPanel/Box/acceptButton");
+  Click("/UiCanvas/settingsButton");
+  Click("/UiCanvas/settingPanel/settingsGameButton");
+  Step();
+  ASSERT_NE(world().FindByPath("/SettingsScreen"), nullptr);
+  Click("/SettingsScreen/Rows/Row8/Less");  // music volume
+  EXPECT_NEAR(prefs().GetFloat("SettingsMusicVolume", -1), 0.9f, 1e-5f);
+  EXPECT_EQ(MasterVolume(world()), 1.0f) << "the master volume is the slider's alone";
+  Click("/SettingsScreen/Rows/Row21/Label");  // Back
+  Step();
+  EXPECT_EQ(world().FindByPath("/SettingsScreen"), nullptr);
+  EXPECT_TRUE(Shows("/UiCanvas/settingPanel")) << "back where it was opened";
+}
+
 TEST_F(MainMenu, TheLinksAreBuiltFromTheConfigurationAndRateIsStoredFirst) {
   Open(kMainMenuScene);
   Click("/UiCanvas/policyPanel/Box/acceptButton");

@@ -82,7 +82,7 @@ MissionFixture::~MissionFixture() {
 
 void MissionFixture::Open(int levelNo) {
   GameConstantsLocal::LevelNo = levelNo;
-  Status loaded = test.LoadSceneText(SceneWithPlaceholderLevels());
+  Status loaded = test.LoadSceneText(SceneWithPlaceholderLevels(), missionBuildIndex);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
   test.Step();
 }

@@ -39,6 +39,7 @@ class MissionFixture : public ::testing::Test {
 
   TestWorld test;
   std::unique_ptr<PlayerPrefs> prefs_;
+  int missionBuildIndex = -1;  // the build index Open loads the scene under
 };
 
 }  // namespace nf::testing

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "tests/support/binary_run.h"
 
 namespace nf::testing {
@@ -38,6 +40,25 @@ TEST_F(MissionScene, ClickingTheObjectivePanelsOkStartsTheMission) {
   EXPECT_EQ(report["scene"], 4);
   EXPECT_EQ(report["timeScale"], 1.0);
   EXPECT_LT(report["frames"].get<int>(), 600);
+}
+
+TEST_F(MissionScene, ThePauseMenusSettingsOpensTheSettingsScreenOverIt) {
+  // Brightness up one step through the screen the pause menu opens, then back to the
+  // menu: the setting is in the stored profile.
+  scratch.Write("settings.txt",
+                "wait 0.3\nclick /UiCanvas/objectivePanel/OK\nwait 0.3\nclick /UiCanvas/videoPanel/Skip\nwait 0.3\n"
+                "click /UiCanvas/controlsPanel/Pause\nwait 0.2\nclick /UiCanvas/pausePanel/Settings\nwait 0.2\n"
+                "click /SettingsScreen/Rows/Row4/More\nclick /SettingsScreen/Rows/Row21/Label\nwait 0.2\n"
+                "click /UiCanvas/pausePanel/Resume\nwait 0.2\nquit\n");
+  const BinaryRun run = Nightfort("--headless --scene 4 --level 1 --frames 600 --report json --script '" +
+                                  (scratch.path() / "settings.txt").string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["timeScale"], 1.0) << "resumed after the settings";
+  Log log;
+  Result<std::unique_ptr<PlayerPrefs>> stored = PlayerPrefs::Open(profilePath(), log);
+  ASSERT_TRUE(stored) << stored.message();
+  EXPECT_NEAR((*stored)->GetFloat("SettingsBrightness", -1), 1.1f, 1e-5f);
 }
 
 TEST_F(MissionScene, EveryMissionsLevelSpawnAndPathLoadWithoutErrors) {

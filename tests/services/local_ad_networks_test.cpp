@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "services/ads/frame_ad_clock.h"
@@ -345,6 +346,78 @@ TEST(LocalAdNetworks, InAWindowTheNetworksRaiseEventsOnAWorkerAndTheServiceHears
   std::lock_guard lock(mutex);
   EXPECT_NE(raisedOn, std::thread::id());
   EXPECT_NE(raisedOn, std::this_thread::get_id());
+}
+
+// Game work of the active scene: an update count and game time on both clocks.
+class GameTicker : public Behaviour {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST(LocalAdNetworks, AShownAdHoldsTheGameWhileItsEventsStillArrive) {
+  const struct {
+    const char* ad;
+    int scene;
+    std::function<void(AdsManager&)> show;
+    Journal heard;
+  } cases[] = {
+      {"interstitial", AdsScenes::kMission, [](AdsManager& ads) { ads.ShowInterstitial(); }, {}},
+      {"rewarded video", AdsScenes::kMission,
+       [](AdsManager& ads) { ads.ShowRewardedVideoOnPriority(AdsManager::Priority::MainNetwork); },
+       {"mission.GiveRewardedVideoReward"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ad);
+    LocalRun run(AdsMode::Fill);
+    run.Step(6);
+    run.Enter(c.scene);
+    World& world = run.scenes->world;
+    GameTicker& ticker = world.CreateGameObject("Ticker").AddComponent<GameTicker>();
+    run.Step(3);
+    const int updates = ticker.updates;
+    const double time = world.time().time, unscaledTime = world.time().unscaledTime;
+    const int frames = world.time().frameCount;
+    c.show(*run.ads);
+    ASSERT_TRUE(run.overlay());
+    EXPECT_TRUE(world.platformPaused());
+    int covered = 0;
+    while (run.overlay() && covered < 500) {
+      run.Step();
+      ++covered;
+    }
+    EXPECT_GT(covered, 50) << "the ad played its length, counted in frames";
+    EXPECT_EQ(world.time().frameCount, frames + covered);
+    EXPECT_EQ(ticker.updates, updates);
+    EXPECT_EQ(world.time().time, time);
+    EXPECT_EQ(world.time().unscaledTime, unscaledTime);
+    EXPECT_EQ(Heard(), c.heard) << "the video's outcome reached the game during the pause";
+    run.Step();
+    EXPECT_FALSE(world.platformPaused());
+    EXPECT_EQ(ticker.updates, updates + 1);
+  }
+}
+
+TEST(LocalAdNetworks, InAWindowAnAdHoldsTheGameUntilThePersonClosesIt) {
+  Json config = AdTestConfig();
+  config["ads"]["localNetworks"]["loadSeconds"] = 0.01;
+  config["ads"]["localNetworks"]["adSeconds"] = 0.05;
+  LocalRun run(AdsMode::Fill, false, config, true);
+  World& world = run.scenes->world;
+  ASSERT_TRUE(StepUntil(run, [&] { return run.Logged("HandleInterstitialLoaded event received"); }));
+  run.Enter(AdsScenes::kMission);
+  GameTicker& ticker = world.CreateGameObject("Ticker").AddComponent<GameTicker>();
+  run.Step();
+  const int updates = ticker.updates;
+  run.ads->ShowInterstitial();
+  ASSERT_TRUE(StepUntil(run, [&] { return run.overlay() && run.overlay()->closeAvailable; }));
+  run.Step(5);  // played out, and nobody has closed it yet
+  EXPECT_TRUE(world.platformPaused());
+  EXPECT_EQ(ticker.updates, updates);
+  run.networks->screen().Close();
+  ASSERT_TRUE(StepUntil(run, [&] { return ticker.updates > updates; }));
+  EXPECT_FALSE(run.overlay());
+  EXPECT_EQ(ticker.updates, updates + 1);
 }
 
 }  // namespace

@@ -43,14 +43,20 @@ void TestWorld::Step(int frames, double frameSeconds) {
 }
 
 void TestWorld::StepSeconds(double seconds, double frameSeconds) {
-  double end = world_.time().unscaledTime + seconds - 1e-9;
+  double left = seconds - 1e-9;
   // A fatal error stops the clock: stop stepping with it.
-  while (world_.time().unscaledTime < end && !world_.fatalError()) world_.RunFrame(frameSeconds);
+  while (left > 0 && !world_.fatalError()) {
+    const double before = world_.time().unscaledTime;
+    world_.RunFrame(frameSeconds);
+    // A frame of the platform pause passes no game time; it still lasts a frame here.
+    const double passed = world_.time().unscaledTime - before;
+    left -= passed > 0 ? passed : frameSeconds;
+  }
 }
 
-Status TestWorld::LoadSceneText(std::string_view json) {
+Status TestWorld::LoadSceneText(std::string_view json, int buildIndex) {
   assets_.Write("scenes/test.json", json);
-  return world_.sceneManager().LoadSceneFile(assets_.path() / "scenes/test.json");
+  return world_.sceneManager().LoadSceneFile(assets_.path() / "scenes/test.json", buildIndex);
 }
 
 void TestWorld::WritePrefab(std::string_view name, std::string_view json) const {

@@ -36,10 +36,11 @@ class TestWorld {
   TempDirectory& assets() { return assets_; }
 
   void Step(int frames = 1, double frameSeconds = kFrameSeconds);
-  // Steps until `seconds` of real (unscaled) time have passed.
+  // Steps until `seconds` of real (unscaled) time have passed; a frame of the platform
+  // pause, which passes none, counts as `frameSeconds`.
   void StepSeconds(double seconds, double frameSeconds = kFrameSeconds);
   // Writes a scene file into the asset folder and makes it the active scene.
-  Status LoadSceneText(std::string_view json);
+  Status LoadSceneText(std::string_view json, int buildIndex = -1);
   void WritePrefab(std::string_view name, std::string_view json) const;
 
  private:

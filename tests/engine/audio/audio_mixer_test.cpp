@@ -46,6 +46,24 @@ TEST(AudioMixer, ANonLoopingClipStopsPlayingOnceItsLengthHasPassedHeadless) {
   EXPECT_EQ(mixer.Time(voice), 0.0);
 }
 
+TEST(AudioMixer, AHeldMixerIsSilentAndEveryVoiceKeepsItsPlace) {
+  AudioMixer mixer;
+  const VoiceId voice = PlayingVoice(mixer, SineClip(1.0));
+  AdvanceFrames(mixer, 30);
+  mixer.SetHeld(true);
+  AdvanceFrames(mixer, 120);  // longer than the clip: it must not run out meanwhile
+  std::vector<float> out(512, 1.0f);
+  mixer.Render(out);
+  EXPECT_EQ(out, std::vector<float>(512, 0.0f));
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.Time(voice), 30 * kFrame, 1e-9);
+  mixer.SetHeld(false);
+  AdvanceFrames(mixer, 1);
+  EXPECT_NEAR(mixer.Time(voice), 31 * kFrame, 1e-9);
+  mixer.Render(out);
+  EXPECT_NE(out[100], 0.0f);
+}
+
 TEST(AudioMixer, RenderingPastTheEndStopsAClipToo) {
   AudioMixer mixer;
   const VoiceId voice = PlayingVoice(mixer, SineClip(0.01));

@@ -189,5 +189,35 @@ TEST_F(AudioSources, ASceneNamingAClipThatCannotLoadFailsWithTheFileAndFieldName
   EXPECT_EQ(world.Find("Speaker"), nullptr) << "a failed load leaves no object behind";
 }
 
+TEST_F(AudioSources, MusicAndEffectsAnswerToTheirOwnVolumesUnderTheMaster) {
+  AudioSource& music = LoadSpeaker(R"("clip": "audio/tone.json", "loop": true, "group": 1, "playOnAwake": false)");
+  GameObject& other = world.CreateGameObject("Effect");
+  AudioSource& effect = other.AddComponent<AudioSource>();
+  effect.clip = music.clip;
+  effect.loop = true;
+  audio->mixer().SetGroupVolume(SoundGroup::Music, 0);
+  music.Play();
+  test.Step();
+  std::vector<float> out(256);
+  audio->mixer().Render(out);
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << "the music is silenced";
+  effect.Play();
+  test.Step();
+  audio->mixer().Render(out);
+  EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f) << "the effects still sound";
+}
+
+TEST_F(AudioSources, ACaptionedSoundHandsItsCaptionOverEachTimeItStarts) {
+  AudioSource& howl = LoadSpeaker(R"("clip": "audio/tone.json", "caption": "[A wolf howls]", "playOnAwake": false)");
+  howl.Play();
+  howl.PlayOneShot(howl.clip);
+  ASSERT_EQ(audio->captions().size(), 2u);
+  EXPECT_EQ(audio->captions().back().text, "[A wolf howls]");
+  EXPECT_EQ(audio->captions().back().number, 2u);
+  for (int i = 0; i < 40; ++i) howl.Play();
+  EXPECT_EQ(audio->captions().size(), AudioSystem::kKeptCaptions);
+  EXPECT_EQ(audio->captions().back().number, 42u);
+}
+
 }  // namespace
 }  // namespace nf::testing

@@ -85,6 +85,16 @@ TEST_F(Particles, BurstsEmitTheirCountAtTheirTimeWithinTheCap) {
   }
 }
 
+TEST_F(Particles, TheQualitysParticleShareCapsEverySystem) {
+  ParticleSystem& sparks = LoadSparks(R"("maxParticles": 100, "playOnAwake": false, "startLifetime": 5)");
+  world.GetSystem<EffectsSystem>()->particleShare = 0.25f;
+  sparks.Emit(100);
+  EXPECT_EQ(sparks.particleCount(), 25);
+  world.GetSystem<EffectsSystem>()->particleShare = 1;
+  sparks.Emit(100);
+  EXPECT_EQ(sparks.particleCount(), 100);
+}
+
 TEST_F(Particles, AOneCycleSystemPlaysUntilItsLastParticleIsGone) {
   ParticleSystem& sparks = LoadSparks(
       R"("looping": false, "duration": 1, "rateOverTime": 10, "startLifetime": 0.5, "bursts": [{"time": 0, "count": 3}])");

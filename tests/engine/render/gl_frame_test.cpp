@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +127,38 @@ TEST_F(GlFrame, GreysTheFarBoxWithFog) {
   EXPECT_TRUE(Near(far, expected, 0.06f)) << Describe(far) << " expected " << Describe(expected);
 }
 
+TEST_F(GlFrame, BrightnessRaisesTheScenesColoursButNotTheUi) {
+  RenderFrame frame = Fixture();
+  frame.fog.mode = FogMode::Off;
+  frame.items = {{BuiltinMesh("Cube"), MakeMaterial("Unlit/Color", {0.25f, 0.25f, 0.25f, 1}),
+                  TRS({0, 1.5f, 4}, IdentityRotation(), Vector3(3)), 0}};
+  UiQuad quad;
+  quad.rect = {0, 0, 20, 20};
+  quad.color = {0.25f, 0.25f, 0.25f, 1};
+  frame.ui.AddQuad(quad);
+  frame.gamma = 2;
+  FrameImage image = Draw(frame);
+  EXPECT_NEAR(image.Pixel(kWidth / 2, kHeight / 2).r, 0.5f, 0.02f) << "0.25 raised to 1 / 2";
+  EXPECT_NEAR(image.Pixel(5, 5).r, 0.25f, 0.02f) << "the screen UI keeps its colour";
+}
+
+TEST_F(GlFrame, ALowerRenderScaleStillCoversTheWholeFrame) {
+  RenderFrame frame = Fixture();
+  frame.renderScale = 0.5f;
+  FrameImage image = Draw(frame);
+  ASSERT_EQ(image.width, kWidth);
+  EXPECT_TRUE(Near(image.Pixel(kWidth - 2, 2), kSky, 0.03f)) << Describe(image.Pixel(kWidth - 2, 2));
+  EXPECT_FALSE(Near(image.Pixel(kWidth / 2, kHeight / 2), kSky, 0.05f)) << "the box is drawn, stretched";
+}
+
+TEST_F(GlFrame, LightsPerObjectLimitsThePointLightsOfADraw) {
+  RenderFrame frame = Fixture();
+  const float lit = Luminance(Draw(frame).Pixel(kWidth / 2 - 20, kHeight / 2));
+  frame.lightsPerObject = 0;
+  const float unlit = Luminance(Draw(frame).Pixel(kWidth / 2 - 20, kHeight / 2));
+  EXPECT_GT(lit, unlit + 0.2f) << "without its point light the side facing it is dark";
+}
+
 TEST_F(GlFrame, DrawsAUiLabelWhereItBelongs) {
   RenderFrame frame = Fixture();
   UiText label;
@@ -234,27 +265,14 @@ TEST_F(GlFrame, BelowARenderScaleOfOneTheSceneIsStretchedAndTheScreenUiStaysShar
   line.rect = {100, 0, 1, 20};
   line.color = {1, 1, 0, 1};
   frame.ui.AddQuad(line);
-  renderer_->SetRenderScale(0.5f);
+  frame.renderScale = 0.5f;
   FrameImage image = Draw(frame);
-  renderer_->SetRenderScale(1.0f);
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
   EXPECT_TRUE(Near(image.Pixel(100, 10), {1, 1, 0, 1}, 0.01f)) << Describe(image.Pixel(100, 10));
   EXPECT_TRUE(Near(image.Pixel(101, 10), kSky, 0.02f)) << Describe(image.Pixel(101, 10));
   EXPECT_GT(Luminance(image.Pixel(kWidth / 2 - 20, kHeight / 2)), Luminance(image.Pixel(kWidth / 2 + 20, kHeight / 2)) + 0.2f)
       << "the lit box is drawn as at full scale";
-}
-
-TEST_F(GlFrame, TheRenderScaleStaysWithinAQuarterAndOne) {
-  const struct {
-    float asked;
-    float kept;
-  } cases[] = {{0.1f, 0.25f}, {0.6f, 0.6f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
-  for (const auto& c : cases) {
-    renderer_->SetRenderScale(c.asked);
-    EXPECT_EQ(renderer_->renderScale(), c.kept) << c.asked;
-  }
-  renderer_->SetRenderScale(1.0f);
 }
 
 TEST_F(GlFrame, WritesTheLastFrameAsAPngTopRowFirst) {

@@ -3,6 +3,8 @@
 // the frame the render system gathers. No GL is touched here.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <string>
 
@@ -327,6 +329,34 @@ TEST_F(RenderComponents, AHeadlessScreenshotIsAnErrorAndNothingIsDrawn) {
   ASSERT_FALSE(shot.ok());
   EXPECT_NE(shot.message().find("headless"), std::string::npos);
   EXPECT_EQ(render_->stats().drawCalls, 0);
+}
+
+TEST_F(RenderComponents, TheQualityReachesTheFrameAndPlainFogStandsInForExponentialFog) {
+  render_->quality = RenderQuality{0.5f, 2, 1.5f, false};
+  RenderFrame frame = render_->BuildSceneFrame(test_.world());
+  EXPECT_EQ(frame.renderScale, 0.5f);
+  EXPECT_EQ(frame.lightsPerObject, 2);
+  EXPECT_EQ(frame.gamma, 1.5f);
+  const struct {
+    FogMode mode;
+    FogMode plain;
+    float end;
+  } cases[] = {{FogMode::Exponential, FogMode::Linear, 39.12f},
+               {FogMode::ExponentialSquared, FogMode::Linear, 19.78f},
+               {FogMode::Linear, FogMode::Linear, 300},
+               {FogMode::Off, FogMode::Off, 300}};
+  for (const auto& c : cases) {
+    Fog fog;
+    fog.mode = c.mode;
+    fog.density = 0.1f;
+    const Fog plain = RenderSystem::PlainFog(fog);
+    EXPECT_EQ(plain.mode, c.plain);
+    EXPECT_NEAR(plain.end, c.end, 0.01f);
+    // Where the exponential fog leaves 2 % of the surface, the plain one leaves none.
+    if (c.mode == FogMode::Exponential) {
+      EXPECT_NEAR(std::exp(-fog.density * plain.end), 0.02f, 1e-4f);
+    }
+  }
 }
 
 }  // namespace

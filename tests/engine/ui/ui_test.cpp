@@ -8,6 +8,7 @@
 #include "engine/script/script_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
@@ -159,6 +160,56 @@ TEST_F(ScreenUi, AScriptClicksByPathAndStopsTheRunWhenThePathNamesNoClickableObj
   ASSERT_TRUE(world.fatalError());
   EXPECT_NE(world.fatalError()->find("run.txt:4: /Canvas/Cover is not a button"), std::string::npos) << *world.fatalError();
   EXPECT_EQ(world.fatalExitCode(), kScriptErrorExitCode);
+}
+
+TEST_F(ScreenUi, AScriptKeepsItsTimeAndPlaysOnWhileThePlatformHoldsTheGame) {
+  // An ad covers the game from the start: the script's wait counts the held frames and
+  // its press of the ad's control comes when the wait is over, as a person's would.
+  test.assets().Write("ad.txt", "wait 0.5\nclick ad-close\n");
+  int pressedAtFrame = 0;
+  const ScriptControls controls{{"ad-close", [&] {
+                                   pressedAtFrame = world.time().frameCount;
+                                   return Status::Ok();
+                                 }}};
+  Result<std::unique_ptr<ScriptPlayer>> player =
+      ScriptPlayer::Load(test.assets().path() / "ad.txt", *input, *ui, controls);
+  ASSERT_TRUE(player) << player.message();
+  ScriptPlayer& script = world.AddSystem(std::move(*player));
+  world.SetPlatformPause(PlatformPauseReason::AdCovers, true);
+  const int start = world.time().frameCount;
+  const double gameClock = world.time().unscaledTime;
+  test.StepSeconds(0.4);
+  EXPECT_EQ(pressedAtFrame, 0);
+  test.StepSeconds(0.2);
+  // Half a second of frames, the wait having begun in the first of them.
+  EXPECT_EQ(pressedAtFrame - start, 31);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(world.time().unscaledTime, gameClock) << "the game's clock stood still meanwhile";
+}
+
+// Draws one immediate-mode button each frame and counts its presses.
+class GuiButton : public Behaviour {
+ public:
+  int presses = 0;
+  void OnGUI() override {
+    if (GUI::Button({100, 100, 200, 50}, "Go")) ++presses;
+  }
+};
+
+TEST_F(ScreenUi, ThePlatformPauseKeepsTheImmediateModeGuiAsItStoodAndItsControlsDoNotAnswer) {
+  GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(*input, ui->font()));
+  GuiButton& button = world.CreateGameObject("Gui").AddComponent<GuiButton>();
+  test.Step();
+  const size_t drawn = gui.batch().indices().size();
+  ASSERT_GT(drawn, 0u);
+  world.SetApplicationFocus(false);
+  Tap({150, 120});
+  test.Step();
+  EXPECT_EQ(gui.batch().indices().size(), drawn) << "the held scene keeps its GUI";
+  EXPECT_EQ(button.presses, 0);
+  world.SetApplicationFocus(true);
+  Tap({150, 120});
+  EXPECT_EQ(button.presses, 1) << "once the game goes on, the button answers again";
 }
 
 // Buttons by name: "Go" once active (and once under an inactive panel), "Twin" twice,
