@@ -73,7 +73,7 @@ GamePlay* CampaignBot::Mission(World& world) {
 }
 
 void CampaignBot::ProcessInput(World& world) {
-  if (AdCovers()) return;
+  if (AdCovers() || world.platformPaused()) return;
   GamePlay* game = Mission(world);
   if (game) {
     PlayMission(world, *game);

@@ -32,6 +32,8 @@ class CampaignBot final : public FrameSystem {
   CampaignBot(BotMode mode, Input& input, UISystem& ui);
 
   void ProcessInput(World& world) override;
+  // A shown ad holds the game; the bot is the viewer who closes it.
+  bool RunsDuringPlatformPause() const override { return true; }
   // Counts a clear in the frame its panel shows, before the frame is drawn.
   void Animate(World& world) override;
 

@@ -3,7 +3,7 @@
 // 10, taking Next after every clear. Every clear pays its reward and opens the next
 // mission; the analytics file holds the menu's entry, one armory entry per mission and a
 // start and a clear per mission, in the order they happened. Back in the armory lands in
-// the level selection.
+// the level selection. The bot closes the ads that hold the game, as a player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,16 @@ TEST_F(Campaign, TheBotFromTheSplashClearsMissionsOneToTenAndEveryClearPaysAndUn
   }
   EXPECT_EQ(events, expected);
   EXPECT_EQ(static_cast<int>(events.size()), 1 + 3 * kMissions + restarts);
+}
+
+TEST_F(Campaign, TheBotClosesTheAdsThatHoldTheGameWhenNoViewerClosesThem) {
+  // Beside a script no ad closes itself, as in a window: the ad after the first clear holds
+  // the game until the bot, watching as a player would, closes it.
+  scratch.Write("idle.txt", "wait 100000\n");
+  BinaryRun run = Nightfort("--headless --autoplay --report json --frames 12000 --script '" +
+                            (scratch.path() / "idle.txt").string() + "' " + profileOption());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GE(nlohmann::json::parse(run.out)["missionsCleared"].get<int>(), 2) << run.out;
 }
 
 TEST_F(Campaign, BackInTheArmoryLandsInTheLevelSelection) {
