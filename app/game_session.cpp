@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -177,7 +178,8 @@ int GameSession::BuildSystems() {
   world.AddSystem(std::make_unique<PhysicsShotRaycaster>(physics));  // guns cast their rays through it
   world.AddSystem(std::make_unique<AnimationSystem>(world));  // animation events before agents move
   world.AddSystem(std::make_unique<NavigationSystem>());
-  world.AddSystem(std::make_unique<EffectsSystem>());          // particles start where things ended up
+  // Particles start where things ended up; a headless run only counts them.
+  world.AddSystem(std::make_unique<EffectsSystem>(/*movesParticles=*/!options_.headless));
   world.AddSystem(std::make_unique<AudioSystem>(world));       // keeps time on the unscaled clock
   GuiSystem& gui = world.AddSystem(std::make_unique<GuiSystem>(*input_, uiSystem.font()));
   if (window_) {
@@ -241,6 +243,13 @@ void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); 
 void GameSession::RunWindowFrame(double realSeconds) {
   windowEvents_.clear();
   window_->PollEvents(windowEvents_);
+  if (options_.script) {
+    // A script is the player of its run: the window's focus, which another program on the
+    // display may take at any time, does not hold it.
+    std::erase_if(windowEvents_, [](const PlatformEvent& event) {
+      return event.type == PlatformEventType::FocusLost || event.type == PlatformEventType::FocusGained;
+    });
+  }
   display_->Update(windowEvents_);
   for (PlatformEvent& event : windowEvents_) input_->Queue(std::move(event));
   input_->screenSize = Vector2(window_->DrawableSize());

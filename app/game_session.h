@@ -48,9 +48,10 @@ class GameSession {
   void RunFrame(double realSeconds);
   // One frame of a window run, as both the desktop's loop and the browser's call it: the
   // window's events pass the display controller (the fullscreen shortcut, the stored
-  // display settings) on their way to the input system, the cursor follows what the game
-  // asked of it, the frame runs for `realSeconds`, the picture is shown and the window
-  // takes the vsync setting when it changed.
+  // display settings) on their way to the input system (a scripted run ignores the
+  // window's focus), the cursor follows what the game asked of it, the frame runs for
+  // `realSeconds`, the picture is shown and the window takes the vsync setting when it
+  // changed.
   void RunWindowFrame(double realSeconds);
   // Commits the profile; the run's exit code.
   int Finish();

@@ -5,11 +5,13 @@
 // animators) and the cost of the level alone, and how well the pack chases (its mean
 // distance to the player, how many wolves are within biting range, how many pairs stand
 // in each other), so that a cheaper crowd can be seen to chase as well. The workload is fixed (no clock
-// in the simulation), so runs compare.
+// in the simulation), so runs compare. The last line, "figures: …", holds what ./bench
+// reads: the frame's mean and the cost per wolf over the level at 30, 300 and 1,000.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,7 +55,8 @@ constexpr int kCheckEvery = 10;          // measured frames between two looks at
 // The level: a floor, pillars on two rings, the player with the camera, and `enemies`
 // wolves on a grid.
 std::string LevelJson(int enemies) {
-  std::string objects = R"({"name": "Level", "components": [{"type": "NavMeshSurface", "maxAgents": 400}], "children": [
+  std::string objects = R"({"name": "Level", "components": [{"type": "NavMeshSurface", "maxAgents": )" +
+                        std::to_string(enemies + 1) + R"(}], "children": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]})";
   for (int i = 0; i < 40; ++i) {
     double angle = 2 * std::numbers::pi * i / 40.0;
@@ -130,7 +133,7 @@ Figures Run(int enemies, const std::filesystem::path& sceneFile) {
   std::ofstream(sceneFile) << LevelJson(enemies);
   if (nf::Status loaded = world.sceneManager().LoadSceneFile(sceneFile); !loaded) {
     std::fprintf(stderr, "enemies_bench: %s\n", loaded.message().c_str());
-    return {};
+    std::exit(1);  // no figures rather than figures of an empty level
   }
   nf::GameObject& player = *world.Find("Player");
   world.RunFrame(kFrame);
@@ -173,12 +176,17 @@ int main() {
   std::filesystem::path sceneFile = std::filesystem::temp_directory_path() / "nightfort_enemies_bench.json";
   Figures level = Run(0, sceneFile);
   std::printf("enemies_bench: frame of the level alone: mean %.3f ms, p95 %.3f ms\n", level.mean, level.p95);
-  for (int enemies : {30, 300}) {
+  std::string figures = "figures:";
+  for (int enemies : {30, 300, 1000}) {
     Figures f = Run(enemies, sceneFile);
+    const double perWolfUs = 1000.0 * (f.mean - level.mean) / enemies;
+    figures += " mean_ms_" + std::to_string(enemies) + "=" + std::to_string(f.mean) + " per_wolf_us_" +
+               std::to_string(enemies) + "=" + std::to_string(perWolfUs);
     std::printf("enemies_bench: frame with %3d chasing wolves: mean %.3f ms, p95 %.3f ms (%.2f us per wolf over the level)\n",
-                enemies, f.mean, f.p95, 1000.0 * (f.mean - level.mean) / enemies);
+                enemies, f.mean, f.p95, perWolfUs);
     std::printf("  chase: %.1f m mean distance to the player, %.1f wolves within %.0f m, %.1f pairs within %.1f m\n",
                 f.meanDistance, f.upon, kBiteRange, f.pressed, kPressed);
   }
+  std::printf("%s\n", figures.c_str());
   std::filesystem::remove(sceneFile);
 }

@@ -3,6 +3,9 @@
 // Prints per mission the load (session start, scene and level set-up, first frame), the
 // outcome, the simulated and the wall time with their ratio, and the frame cost; then
 // the heaviest mission. Each mission starts from a fresh profile in a temporary folder.
+// The last line, "figures: …", holds the figures ./bench reads: the lowest ratio of
+// simulated to wall time over the missions, and the heaviest mission's frame mean, p99
+// and slowest frame after the load, in microseconds.
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +37,7 @@ struct MissionFigures {
   double wallMs = 0;
   double meanFrameUs = 0;
   double p99FrameUs = 0;
+  double maxFrameUs = 0;  // the slowest frame after the one that loads the mission
 };
 
 MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
@@ -71,6 +75,7 @@ MissionFigures PlayMission(int mission, const std::filesystem::path& scratch) {
   if (!frameUs.empty()) {
     figures.meanFrameUs = Mean(frameUs);
     figures.p99FrameUs = Percentile(frameUs, 0.99);
+    figures.maxFrameUs = *std::max_element(frameUs.begin(), frameUs.end());
   }
   (void)session.Finish();
   return figures;
@@ -82,22 +87,35 @@ int main() {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("nightfort-mission-bench-" + std::to_string(getpid()));
   // sim/real counts the whole mission, its load included; "play" leaves the load out.
-  std::printf("mission  outcome   frames  simulated s  load ms  wall ms  sim/real  play  frame mean us  frame p99 us\n");
+  std::printf("mission  outcome   frames  simulated s  load ms  wall ms  sim/real  play  frame mean us  frame p99 us  frame max us\n");
   std::vector<MissionFigures> all;
   for (int mission = 1; mission <= kMissions; ++mission) {
     MissionFigures f = PlayMission(mission, scratch);
     const double simulated = f.frames * kFrame;
     const double playMs = f.wallMs - f.loadMs;
-    std::printf("%7d  %-8s  %6d  %11.1f  %7.1f  %7.1f  %8.0f  %4.0f  %13.1f  %12.1f\n", f.mission, f.outcome.c_str(),
+    std::printf("%7d  %-8s  %6d  %11.1f  %7.1f  %7.1f  %8.0f  %4.0f  %13.1f  %12.1f  %12.1f\n", f.mission, f.outcome.c_str(),
                 f.frames, simulated, f.loadMs, f.wallMs, f.wallMs > 0 ? simulated * 1000.0 / f.wallMs : 0.0,
-                playMs > 0 ? simulated * 1000.0 / playMs : 0.0, f.meanFrameUs, f.p99FrameUs);
+                playMs > 0 ? simulated * 1000.0 / playMs : 0.0, f.meanFrameUs, f.p99FrameUs, f.maxFrameUs);
     all.push_back(f);
   }
   std::filesystem::remove_all(scratch);
   const auto heaviest = std::max_element(all.begin(), all.end(), [](const MissionFigures& a, const MissionFigures& b) {
     return a.meanFrameUs < b.meanFrameUs;
   });
-  std::printf("heaviest: mission %d, %.1f us a frame on average, %.1f us at the 99th percentile\n", heaviest->mission,
-              heaviest->meanFrameUs, heaviest->p99FrameUs);
+  std::printf("heaviest: mission %d, %.1f us a frame on average, %.1f us at the 99th percentile, %.1f us at most\n",
+              heaviest->mission, heaviest->meanFrameUs, heaviest->p99FrameUs, heaviest->maxFrameUs);
+  double lowestRatio = 0;
+  int lowestMission = 0;
+  for (const MissionFigures& f : all) {
+    const double ratio = f.wallMs > 0 ? f.frames * kFrame * 1000.0 / f.wallMs : 0.0;
+    if (lowestMission == 0 || ratio < lowestRatio) {
+      lowestRatio = ratio;
+      lowestMission = f.mission;
+    }
+  }
+  std::printf("figures: lowest_ratio=%.1f lowest_mission=%d heaviest_mission=%d heaviest_mean_us=%.1f "
+              "heaviest_p99_us=%.1f heaviest_max_us=%.1f\n",
+              lowestRatio, lowestMission, heaviest->mission, heaviest->meanFrameUs, heaviest->p99FrameUs,
+              heaviest->maxFrameUs);
   return 0;
 }

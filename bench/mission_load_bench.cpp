@@ -9,9 +9,9 @@
 // rendering them all; the level's navigation mesh as its surface makes it, and reading
 // it from a baked file instead; reading the materials the scene and its prefabs name
 // (their textures are made from recipes). "rest" is the first frame less parse, clips,
-// mesh and materials. The frames after the first render the deferred clips, one a
-// frame: their count and the slowest of them are printed too. Profile, analytics and
-// log files go to a temporary folder.
+// mesh and materials. The slowest of the frames after the first is printed too (a
+// headless run never renders its clips; "render" is what a window run's synthesis
+// worker does for them). Profile, analytics and log files go to a temporary folder.
 // Options: --runs N (fresh sessions per level, the median is printed; default 3).
 // Run it on one core (taskset -c 0) for the figure the load budget is about.
 #include <unistd.h>
@@ -24,7 +24,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,7 +47,7 @@ using namespace nf::bench;
 constexpr double kFrame = kMissionFrame;
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 10;
-constexpr int kLaterFrameLimit = 120;  // frames after the first given to rendering clips
+constexpr int kLaterFrames = 120;  // frames after the first whose slowest is printed
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "mission_load_bench: %s\n", message.c_str());
@@ -90,19 +89,15 @@ class MissionRun {
     return ms;
   }
 
-  // Runs frames until no clip waits to be rendered (at most `limit`); the slowest
-  // frame's milliseconds and how many frames ran.
-  std::pair<double, int> RenderDeferredClips(int limit) {
-    const nf::AudioSystem& audio = *world().GetSystem<nf::AudioSystem>();
+  // Runs `frames` frames; the slowest one's milliseconds.
+  double SlowestOf(int frames) {
     double slowest = 0;
-    int frames = 0;
-    while (audio.clips().deferredCount() > 0 && frames < limit) {
+    for (int frame = 0; frame < frames; ++frame) {
       Clock::time_point start = Clock::now();
       session_.RunFrame(kFrame);
       slowest = std::max(slowest, Milliseconds(Clock::now() - start));
-      ++frames;
     }
-    return {slowest, frames};
+    return slowest;
   }
 
   nf::World& world() { return session_.world(); }
@@ -121,8 +116,7 @@ struct LoadFigures {
   double bakedReadMs = 0;  // reading that mesh from a baked file instead
   double materialsMs = 0;  // reading the materials the scene and its prefabs name, textures made
   double restMs = 0;       // the first frame less parse, clips, mesh and materials
-  double laterFrameMs = 0; // the slowest of the frames after the first that render clips
-  int laterFrames = 0;     // how many frames that took
+  double laterFrameMs = 0; // the slowest of the kLaterFrames frames after the first
   double reloadMs = 0;     // the same level loaded again in the same session
   std::size_t clips = 0;
   bool baked = false;      // the level's mesh comes from a baked file
@@ -215,7 +209,7 @@ LoadFigures MeasureLevel(int level, const std::filesystem::path& folder) {
   LoadFigures figures;
   figures.sessionMs = run.Start();
   figures.firstMs = run.FirstFrame();
-  std::tie(figures.laterFrameMs, figures.laterFrames) = run.RenderDeferredClips(kLaterFrameLimit);
+  figures.laterFrameMs = run.SlowestOf(kLaterFrames);
   figures.parseMs = TimeSceneParse(run.world());
   TimeClips(run.world(), figures);
   TimeNavMesh(run.world(), folder, figures);
@@ -265,7 +259,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
 
   std::printf("mission_load_bench: milliseconds, median of %d fresh sessions per level\n", runs);
-  std::printf("level session | first  parse  clips  navmesh  materials   rest | render  later frames (slowest) | "
+  std::printf("level session | first  parse  clips  navmesh  materials   rest | render  slowest later frame | "
               "reload  clips  mesh  baked read\n");
   double worst = 0;
   double processFirst = 0;
@@ -277,9 +271,9 @@ int main(int argc, char** argv) {
     }
     LoadFigures f = Median(measured);
     worst = std::max(worst, f.firstMs);
-    std::printf("%5d %7.1f | %5.1f %6.1f %6.1f %8.1f %10.1f %6.1f | %6.1f %13d %9.1f | %6.1f %6zu  %s %10.2f\n",
+    std::printf("%5d %7.1f | %5.1f %6.1f %6.1f %8.1f %10.1f %6.1f | %6.1f %19.2f | %6.1f %6zu  %s %10.2f\n",
                 level, f.sessionMs, f.firstMs, f.parseMs, f.clipsMs, f.navMeshMs, f.materialsMs, f.restMs,
-                f.renderMs, f.laterFrames, f.laterFrameMs, f.reloadMs, f.clips, f.baked ? "baked" : "built",
+                f.renderMs, f.laterFrameMs, f.reloadMs, f.clips, f.baked ? "baked" : "built",
                 f.bakedReadMs);
   }
   std::printf("mission_load_bench: slowest level's first frame %.1f ms; the process's very first %.1f ms\n", worst,

@@ -67,9 +67,14 @@ bool CampaignBot::PressBound(World& world, const GameObject* root, std::string_v
   return false;
 }
 
+GamePlay* CampaignBot::Mission(World& world) {
+  if (!missionGame_) missionGame_ = world.FindObjectOfType<GamePlay>();
+  return missionGame_.get();
+}
+
 void CampaignBot::ProcessInput(World& world) {
   if (AdCovers() || world.platformPaused()) return;
-  GamePlay* game = world.FindObjectOfType<GamePlay>();
+  GamePlay* game = Mission(world);
   if (game) {
     PlayMission(world, *game);
     return;
@@ -84,7 +89,7 @@ void CampaignBot::ProcessInput(World& world) {
 }
 
 void CampaignBot::Animate(World& world) {
-  GamePlay* game = world.FindObjectOfType<GamePlay>();
+  GamePlay* game = Mission(world);
   if (!game || countedClear_.get() == &game->gameObject() || OutcomeOf(*game) != MissionOutcome::Cleared) return;
   countedClear_ = &game->gameObject();
   ++missionsCleared_;

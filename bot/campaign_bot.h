@@ -54,11 +54,15 @@ class CampaignBot final : public FrameSystem {
   void PlayMission(World& world, GamePlay& game);
   void AnswerOutcome(World& world, GamePlay& game);
   bool AdCovers();
+  // The mission's controller, found once per mission scene (a search of every object
+  // each frame would cost the mission more than its own play); null outside a mission.
+  GamePlay* Mission(World& world);
 
   MissionBot mission_;
   ArmoryBot armory_;
   UISystem& ui_;
   LocalAdScreen* ads_ = nullptr;
+  Ref<GamePlay> missionGame_;     // the mission scene's controller, while it lives
   double nextClick_ = 0;          // unscaled seconds
   Ref<GameObject> sceneMark_;     // the controller's object of the scene last played
   bool pressedMission_ = false;   // level selection: the furthest mission was pressed

@@ -13,6 +13,16 @@ AudioClip::AudioClip(std::string name, Renderer render)
   storage_->render = std::move(render);
 }
 
+AudioClip::AudioClip(std::string name, Renderer render, std::size_t sampleCount)
+    : AudioClip(std::move(name), std::move(render)) {
+  storage_->count = sampleCount;
+}
+
+std::size_t AudioClip::sampleCount() const {
+  if (storage_ && storage_->count && !storage_->ready.load(std::memory_order_acquire)) return *storage_->count;
+  return Samples().size();
+}
+
 bool AudioClip::rendered() const { return !storage_ || storage_->ready.load(std::memory_order_acquire); }
 
 const std::vector<float>& AudioClip::Samples() const {
@@ -23,6 +33,7 @@ const std::vector<float>& AudioClip::Samples() const {
   std::lock_guard lock(storage.mutex);
   if (!storage.ready.load(std::memory_order_relaxed)) {
     storage.samples = storage.render();
+    if (storage.count) storage.samples.resize(*storage.count, 0.0f);
     storage.render = nullptr;
     storage.ready.store(true, std::memory_order_release);
   }

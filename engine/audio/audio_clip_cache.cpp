@@ -65,13 +65,12 @@ std::vector<std::string> AudioClipCache::paths() const {
   return loaded;
 }
 
-bool AudioClipCache::RenderNextDeferred() {
+std::vector<std::shared_ptr<const AudioClip>> AudioClipCache::Deferred() const {
+  std::vector<std::shared_ptr<const AudioClip>> deferred;
   for (const auto& [path, clip] : clips_) {
-    if (clip->rendered()) continue;
-    clip->Render();
-    return true;
+    if (!clip->rendered()) deferred.push_back(clip);
   }
-  return false;
+  return deferred;
 }
 
 std::size_t AudioClipCache::deferredCount() const {

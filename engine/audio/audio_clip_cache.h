@@ -1,7 +1,7 @@
 // AudioClipCache: one world's clips by asset path, each file loaded once and shared
 // by every source that plays it. Recipe clips load deferred; the audio system, which
-// owns the cache, renders them one a frame after the load (RenderNextDeferred) unless
-// a source plays one first. A field codec is handed the world's type registry but not
+// owns the cache, hands them to its synthesis worker when sounds play aloud (Deferred)
+// and leaves them unrendered otherwise. A field codec is handed the world's type registry but not
 // the world, so the cache is also found by that registry (Of), and clip fields in
 // scene files load through it as code does.
 #pragma once
@@ -41,9 +41,8 @@ class AudioClipCache {
   std::size_t size() const { return clips_.size(); }
   // The asset paths of the clips loaded so far, in path order.
   std::vector<std::string> paths() const;
-  // Renders the first deferred clip, in path order, that has no samples yet; false
-  // when every clip has its samples.
-  bool RenderNextDeferred();
+  // The clips that have no samples yet, in path order.
+  std::vector<std::shared_ptr<const AudioClip>> Deferred() const;
   // Clips still waiting to be rendered.
   std::size_t deferredCount() const;
 

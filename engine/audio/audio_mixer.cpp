@@ -79,7 +79,7 @@ void AudioMixer::ReleaseVoice(VoiceId voice) {
 void AudioMixer::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
   // A deferred clip renders here, before the lock, so the device callback never waits
   // on synthesis.
-  if (clip) clip->Render();
+  if (clip && rendersClips_) clip->Render();
   // Declared before the lock, so the old clip is freed after the lock is released.
   std::shared_ptr<const AudioClip> dropped = std::move(clip);
   std::lock_guard lock(mutex_);
@@ -151,7 +151,7 @@ double AudioMixer::Time(VoiceId voice) const {
 
 VoiceId AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, SoundGroup group) {
   assert(std::isfinite(volume));
-  if (clip) clip->Render();  // before the lock, as in SetClip
+  if (clip && rendersClips_) clip->Render();  // before the lock, as in SetClip
   std::lock_guard lock(mutex_);
   const VoiceId id = Allocate();
   Voice& voice = voices_[id.index];
@@ -237,6 +237,7 @@ bool AudioMixer::OpenDevice(Log& log) {
     return false;
   }
   device_ = std::move(opened.value());
+  rendersClips_ = true;
   log.Info("audio: playing through " + device_->description());
   std::lock_guard lock(mutex_);
   deviceClock_ = true;

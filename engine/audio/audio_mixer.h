@@ -40,8 +40,10 @@ class AudioMixer {
   // Stops and frees the voice; its id turns stale. Stale ids are ignored everywhere.
   void ReleaseVoice(VoiceId voice);
 
-  // Changing the clip stops the voice. A deferred clip is rendered first, on the
-  // calling thread (as PlayOneShot does).
+  // Changing the clip stops the voice. When the mixer renders clips ahead (it plays
+  // through a device), a deferred clip is rendered first, on the calling thread (as
+  // PlayOneShot does), so the device callback never synthesises; otherwise only the
+  // clip's length is needed and nothing is rendered.
   void SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip);
   void SetVolume(VoiceId voice, float volume);  // clamped to 0–1
   void SetLoop(VoiceId voice, bool loop);
@@ -86,6 +88,10 @@ class AudioMixer {
   bool OpenDevice(Log& log);
   void CloseDevice();
   bool hasDevice() const;
+  // Whether voices are given rendered clips: on from OpenDevice; tests and tools that
+  // call Render themselves turn it on.
+  bool rendersClips() const { return rendersClips_; }
+  void SetRendersClips(bool renders) { rendersClips_ = renders; }
 
  private:
   enum class VoiceState { Stopped, Playing, Paused };
@@ -121,6 +127,7 @@ class AudioMixer {
   // Touched by the main thread only; closed first on destruction so no callback
   // outlives the voices.
   std::unique_ptr<AudioDevice> device_;
+  bool rendersClips_ = false;  // main thread only
 };
 
 }  // namespace nf

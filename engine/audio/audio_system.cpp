@@ -10,11 +10,10 @@ AudioSystem::AudioSystem(World& world) : clips_(world.types(), world.settings().
 
 void AudioSystem::EndFrame(World& world) {
   mixer_.Advance(world.time().unscaledDeltaTime);
-  if (!sceneChanged_) clips_.RenderNextDeferred();
-  sceneChanged_ = false;
+  if (!mixer_.rendersClips() || clips_.size() == clipsHanded_) return;
+  clipsHanded_ = clips_.size();
+  for (std::shared_ptr<const AudioClip>& clip : clips_.Deferred()) synthesis_.Render(std::move(clip));
 }
-
-void AudioSystem::BeforeSceneChange(World&) { sceneChanged_ = true; }
 
 void AudioSystem::NoteCaption(std::string text) {
   captions_.push_back({++lastCaption_, std::move(text)});

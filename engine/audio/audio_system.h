@@ -2,9 +2,11 @@
 // play their voices on and the world's clip cache. In a window it opens the output
 // device (a missing one logs one line and the game goes on silent); headless, and
 // without a device, it moves the voices on by each frame's unscaled time so that
-// "is playing" answers the same. Recipe clips a scene loaded are rendered one a frame,
-// from the frame after the scene change, so that loading stays quick and the sounds are
-// ready before they are played. The program adds it once, before the first scene.
+// "is playing" answers the same. A recipe clip's samples are made only when sounds play
+// aloud (the mixer has a device): at the end of the frame that loaded it, it is handed
+// to a synthesis worker, so loading stays quick, no frame waits on synthesis and the
+// sound is ready before it is played. Headless and silent runs never render a recipe
+// (its length is known from the file). The program adds it once, before the first scene.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/clip_synthesis_worker.h"
 #include "engine/core/frame_system.h"
 
 namespace nf {
@@ -29,9 +32,10 @@ class AudioSystem final : public FrameSystem {
 
   // Phase 10: the mixer keeps time by the frame's unscaled time (sound ignores the
   // time scale); with a device, the device is the clock and this frees finished one-shots.
-  // Then one deferred clip is rendered, except in a frame that changed scenes.
+  // Then, when sounds play aloud, clips loaded since the last frame go to the worker.
   void EndFrame(World& world) override;
-  void BeforeSceneChange(World& world) override;
+  // Blocks until the worker has rendered every clip handed to it.
+  void WaitForSynthesis() { synthesis_.Wait(); }
   // The platform pause holds every sound where it is; its end lets them go on.
   void PlatformPauseChanged(World&, bool paused) override { mixer_.SetHeld(paused); }
 
@@ -58,9 +62,11 @@ class AudioSystem final : public FrameSystem {
  private:
   AudioMixer mixer_;
   AudioClipCache clips_;
-  bool sceneChanged_ = false;  // in this frame: it has spent its time on the load
+  std::size_t clipsHanded_ = 0;  // the cache's size when its clips last went to the worker
   std::deque<Caption> captions_;
   std::uint64_t lastCaption_ = 0;
+  // Declared last: destroyed (joined) first, while the clips it renders still exist.
+  ClipSynthesisWorker synthesis_;
 };
 
 }  // namespace nf

@@ -17,8 +17,10 @@ Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::pa
     Result<SoundRecipe> recipe = LoadSoundRecipe(path);
     if (!recipe) return recipe.status();
     std::string name = recipe->name;
-    return std::make_shared<const AudioClip>(
-        std::move(name), [recipe = std::move(*recipe)] { return SynthesizeSamples(recipe, recipe.seed); });
+    const std::optional<std::size_t> samples = recipe->samples;
+    AudioClip::Renderer render = [recipe = std::move(*recipe)] { return SynthesizeSamples(recipe, recipe.seed); };
+    if (samples) return std::make_shared<const AudioClip>(std::move(name), std::move(render), *samples);
+    return std::make_shared<const AudioClip>(std::move(name), std::move(render));
   }
   return Loaded::Error(path.string() + ": expected a .wav file or a .json sound recipe");
 }

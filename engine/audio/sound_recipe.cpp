@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/json_fields.h"
 #include "engine/core/json_file.h"
 
@@ -201,6 +202,14 @@ Result<SoundRecipe> ParseSoundRecipe(const nlohmann::json& document, std::string
       recipe.seed = seed->get<std::uint64_t>();
     } else {
       reader.Fail("seed", "a whole number ≥ 0");
+    }
+  }
+  if (const nlohmann::json* samples = reader.Find("samples")) {
+    constexpr auto kMostSamples = static_cast<std::uint64_t>(kLongestSound * 2 * AudioClip::kSampleRate);
+    if (samples->is_number_unsigned() && samples->get<std::uint64_t>() <= kMostSamples) {
+      recipe.samples = static_cast<std::size_t>(samples->get<std::uint64_t>());
+    } else {
+      reader.Fail("samples", "a whole number of samples from 0 to " + std::to_string(kMostSamples));
     }
   }
   if (const nlohmann::json* normalize = reader.Find("normalize")) {

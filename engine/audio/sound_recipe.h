@@ -111,6 +111,10 @@ struct SoundRecipe {
   // Seconds: pad with silence or cut to exactly this (for loops). Without it the sound
   // ends where its tail falls below -60 dBFS.
   std::optional<float> length;
+  // How many samples synthesis makes of this recipe, written into the file by
+  // tools/write_sound_sample_counts and checked by the asset validator. A run that never
+  // plays the sound aloud (headless, no device) knows its length from this alone.
+  std::optional<std::size_t> samples;
 };
 
 Result<SoundRecipe> LoadSoundRecipe(const std::filesystem::path& path);
@@ -122,7 +126,7 @@ Result<SoundRecipe> ParseSoundRecipe(const nlohmann::json& document, std::string
 
 // The file format, field by field (seconds and Hz throughout; unknown fields are errors):
 //
-//   {"description": "...", "seed": 11, "normalize": 0.9, "length": 1.0,
+//   {"description": "...", "samples": 44100, "seed": 11, "normalize": 0.9, "length": 1.0,
 //    "drive": 1, "gain": 1, "filters": [...], "echo": {...},      master effects
 //    "layers": [
 //      {"noise": "white" | "pink" | "brown",                      one source: noise ...

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -28,7 +29,7 @@ class Component : public Object {
   Component() = default;
   // Copies the field values, not the attachment: a copy belongs to no object until
   // the world adds it to one (Instantiate).
-  Component(const Component& other) : Object(other) {}
+  Component(const Component& other) : Object(other), listensForCollisions_(other.listensForCollisions_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
@@ -77,6 +78,16 @@ class Component : public Object {
   // a plain component counts as always enabled.
   virtual bool isEnabled() const { return true; }
 
+  // Whether this component may act on OnCollisionEnter: its type declares the hook (or
+  // it was made where the type was not known, which counts as listening). Physics tests
+  // solid contacts only where a listener or a dynamic body needs them.
+  bool listensForCollisions() const { return listensForCollisions_; }
+  // Called where components are made from a known type (AddComponent, the type registry).
+  template <class T>
+  void NoteCollisionHookOf() {
+    listensForCollisions_ = !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+  }
+
   // Bits of the per-frame hooks, for the frame's bookkeeping.
   static constexpr uint8_t kFixedUpdateHook = 1;
   static constexpr uint8_t kUpdateHook = 2;
@@ -90,6 +101,7 @@ class Component : public Object {
   friend class World;
   GameObject* gameObject_ = nullptr;  // the owner; set when attached, never changes
   uint8_t unusedHooks_ = 0;  // hooks found not overridden
+  bool listensForCollisions_ = true;  // see listensForCollisions()
   bool awake_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable called

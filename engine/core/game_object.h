@@ -59,11 +59,16 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->template NoteCollisionHookOf<T>();
+    return static_cast<T&>(AddComponent(std::move(component)));
   }
   // Attaches `component`; on an active object it is awoken (Awake, OnEnable) at once.
   Component& AddComponent(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether a component here may act on OnCollisionEnter (see
+  // Component::listensForCollisions); kept as components come and go.
+  bool hasCollisionListener() const { return collisionListeners_ > 0; }
 
   // Calls the method registered under `method` on every component of this object
   // that has one, with `argument` (empty: none). Inactive objects receive nothing.
@@ -83,6 +88,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool removalPending_ = false;
+  int collisionListeners_ = 0;  // components that listen for collisions
   size_t worldIndex_ = 0;  // slot in the world's object list
 };
 

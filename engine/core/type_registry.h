@@ -150,7 +150,11 @@ class TypeRegistry {
       info->fields = base->fields;
       info->methods = base->methods;
     }
-    info->create = [] { return std::make_unique<T>(); };
+    info->create = [] {
+      auto component = std::make_unique<T>();
+      component->template NoteCollisionHookOf<T>();
+      return component;
+    };
     info->clone = [](const Component& original) { return std::make_unique<T>(static_cast<const T&>(original)); };
     TypeBuilder<T> builder(*info);
     if (describe) describe(builder);

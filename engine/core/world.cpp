@@ -26,6 +26,7 @@ World::~World() {
   // Removal hooks still run (OnDisable, OnDestroy), so components can let go of what
   // they hold in engine systems before those systems go.
   for (auto& scene : std::vector<Scene*>{activeScene_, persistentScene_, templatesScene_}) UnloadScene(*scene);
+  systemLookups_.clear();
   systems_.clear();
 }
 
@@ -232,6 +233,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 Component& World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   assert(component && !component->gameObject_);
   component->gameObject_ = &object;
+  if (component->listensForCollisions()) ++object.collisionListeners_;
   object.components_.push_back(std::move(component));
   return *object.components_.back();
 }
@@ -460,6 +462,7 @@ void World::RemoveComponent(Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) invokes_.Cancel(*behaviour);
   if (component.awake_) awake_[component.awakeSlot_] = nullptr;
   listsNeedCompaction_ = true;
+  if (component.listensForCollisions()) --component.gameObject_->collisionListeners_;
   auto& owned = component.gameObject_->components_;
   owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; }));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -101,14 +102,23 @@ class World {
   T& AddSystem(std::unique_ptr<T> system) {
     T& added = *system;
     systems_.push_back(std::move(system));
+    systemLookups_.clear();
     return added;
   }
+  // The first system of type T, or null. Components ask for their system every frame,
+  // so the answer (either one) is kept per type until a system is added.
   template <class T>
   T* GetSystem() const {
-    for (const auto& system : systems_) {
-      if (auto* match = dynamic_cast<T*>(system.get())) return match;
+    const auto [entry, inserted] = systemLookups_.try_emplace(std::type_index(typeid(T)), nullptr);
+    if (inserted) {
+      for (const auto& system : systems_) {
+        if (T* match = dynamic_cast<T*>(system.get())) {
+          entry->second = match;
+          break;
+        }
+      }
     }
-    return nullptr;
+    return static_cast<T*>(entry->second);
   }
 
   // ---- objects ----
@@ -199,6 +209,8 @@ class World {
   std::unique_ptr<PrefabLibrary> prefabs_;
   PlayerPrefs* prefs_ = nullptr;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
+  // GetSystem's answers by type: the match as T*, or null for none.
+  mutable std::unordered_map<std::type_index, void*> systemLookups_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

@@ -5,7 +5,10 @@
 
 namespace nf {
 
-void EffectsSystem::Add(ParticleSystem& system) { systems_.emplace_back(&system); }
+void EffectsSystem::Add(ParticleSystem& system) {
+  system.runtime_.moves = movesParticles_;
+  systems_.emplace_back(&system);
+}
 
 void EffectsSystem::Animate(World& world) {
   const float dt = world.time().deltaTime;

@@ -1,7 +1,9 @@
 // EffectsSystem: the effects module's part in the frame. In phase 7 it simulates every
 // particle system on an active object by the frame's scaled time, in the order they
 // woke; the renderer walks the same list to draw their particles. The program adds it
-// once, before the first scene.
+// once, before the first scene. A run that draws nothing makes it without motion: its
+// particles are counted, aged and dropped exactly as when drawn (so counts and playing
+// states answer the same) but never placed or moved.
 #pragma once
 
 #include <span>
@@ -17,7 +19,10 @@ class World;
 
 class EffectsSystem final : public FrameSystem {
  public:
+  explicit EffectsSystem(bool movesParticles = true) : movesParticles_(movesParticles) {}
   void Animate(World& world) override;
+  // Whether particles get positions and velocities (false: a run that draws nothing).
+  bool movesParticles() const { return movesParticles_; }
 
   // Every particle system that has woken, in that order; removed ones test empty and
   // inactive ones are still listed (their objects say so).
@@ -33,6 +38,7 @@ class EffectsSystem final : public FrameSystem {
   void Add(ParticleSystem& system);
 
   std::vector<Ref<ParticleSystem>> systems_;
+  bool movesParticles_ = true;
 };
 
 }  // namespace nf

@@ -69,7 +69,18 @@ void ParticleSystem::Emit(int count) {
   const int room = static_cast<int>(std::ceil(static_cast<float>(std::max(0, maxParticles)) * share)) - particleCount();
   count = std::min(count, room);
   if (count <= 0) return;
+  // Seeded from the world's random numbers on the same call either way.
   Random& random = Rng();
+  if (!runtime_.moves) {
+    const float lifetime = std::max(startLifetime, kShortestLife);
+    for (int i = 0; i < count; ++i) {
+      Particle& p = runtime_.particles.emplace_back();
+      p.size = startSize;
+      p.color = startColor;
+      p.lifetime = lifetime;
+    }
+    return;
+  }
   const Transform& t = transform();
   const Matrix4 toWorld = t.localToWorldMatrix();
   const Quaternion rotation = t.rotation();
@@ -125,8 +136,10 @@ void ParticleSystem::Simulate(float dt) {
   for (Particle& p : runtime_.particles) {
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity += pull;
-    p.position += p.velocity * dt;
+    if (runtime_.moves) {
+      p.velocity += pull;
+      p.position += p.velocity * dt;
+    }
     runtime_.particles[kept++] = p;
   }
   runtime_.particles.resize(kept);

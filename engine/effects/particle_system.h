@@ -88,6 +88,7 @@ class ParticleSystem final : public Component {
     bool emitting = false;            // the cycle is running: the rate and bursts emit
     float time = 0.0f;          // seconds into the cycle
     float emissionDebt = 0.0f;  // fraction of a particle owed by the rate, 0–1
+    bool moves = true;          // particles are placed and moved (see EffectsSystem)
   };
   Runtime runtime_;
 };

@@ -189,7 +189,7 @@ Status NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
   std::uint32_t island = mesh_.IslandOf(crowdAgent.corridor.getFirstPoly());
   float snap = settings_.destinationSnapDistance;
   Vector3 target;
-  std::uint32_t polygon = SnapDestination(destination, PlacementExtents(agent->def), island, &target);
+  std::uint32_t polygon = SnapDestination(*agent, destination, PlacementExtents(agent->def), island, &target);
   if (!polygon || Distance(destination, target) > snap) {
     return Status::Error("navigation agent: nothing the agent can reach lies within " + std::to_string(snap) +
                          " m of " + Format(destination));
@@ -201,18 +201,21 @@ Status NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
   return Status::Ok();
 }
 
-std::uint32_t NavCrowd::SnapDestination(Vector3 destination, Vector3 agentExtents, std::uint32_t island,
-                                        Vector3* target) {
-  if (lastSnap_ && lastSnap_->destination == destination && lastSnap_->agentExtents == agentExtents &&
-      lastSnap_->island == island) {
-    *target = lastSnap_->target;
-    return lastSnap_->polygon;
+std::uint32_t NavCrowd::SnapDestination(Agent& agent, Vector3 destination, Vector3 agentExtents,
+                                        std::uint32_t island, Vector3* target) {
+  for (const std::optional<Snap>* kept : {&lastSnap_, &agent.lastSnap}) {
+    const std::optional<Snap>& snap = *kept;
+    if (snap && snap->destination == destination && snap->agentExtents == agentExtents && snap->island == island) {
+      *target = snap->target;
+      return snap->polygon;
+    }
   }
   // Most destinations lie on the mesh or just above it: a search the size of the agent
   // finds them; only the others need the whole snap distance.
   std::uint32_t polygon = mesh_.Nearest(destination, agentExtents, island, target);
   if (!polygon) polygon = mesh_.Nearest(destination, Vector3(settings_.destinationSnapDistance), island, target);
   lastSnap_ = Snap{destination, agentExtents, island, polygon, polygon ? *target : Vector3(0)};
+  agent.lastSnap = lastSnap_;
   return polygon;
 }
 

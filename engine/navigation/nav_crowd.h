@@ -78,22 +78,6 @@ class NavCrowd {
   float RemainingDistance(NavAgentId id) const;
 
  private:
-  // The engine's side of one crowd slot.
-  struct Agent {
-    std::uint32_t generation = 1;  // bumped when the agent is removed
-    bool alive = false;
-    NavAgentDef def;               // speed and stopping distance as last set
-    bool hasDestination = false;
-    Vector3 destination{0};        // snapped, reachable
-    bool stopped = false;          // held by SetStopped
-    bool braking = false;          // within its stopping distance of the destination
-    float slid = 0;                // metres its path's end has slid since the last full search
-  };
-
-  struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const;
-  };
-
   // A destination snapped for agents of one size on one island of the mesh, and what
   // it snapped to (polygon 0: nothing reachable near it).
   struct Snap {
@@ -104,14 +88,34 @@ class NavCrowd {
     Vector3 target{0};
   };
 
+  // The engine's side of one crowd slot.
+  struct Agent {
+    std::uint32_t generation = 1;  // bumped when the agent is removed
+    bool alive = false;
+    NavAgentDef def;               // speed and stopping distance as last set
+    bool hasDestination = false;
+    Vector3 destination{0};        // snapped, reachable
+    bool stopped = false;          // held by SetStopped
+    bool braking = false;          // within its stopping distance of the destination
+    float slid = 0;                // metres its path's end has slid since the last full search
+    std::optional<Snap> lastSnap;  // its own last destination snapped (a patrol's waypoint)
+  };
+
+  struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const;
+  };
+
   NavCrowd(NavMesh mesh, const NavCrowdSettings& settings);
   Agent* Expect(NavAgentId id);
   const Agent* Expect(NavAgentId id) const;
   dtCrowdAgent& CrowdAgent(NavAgentId id) const;
   // The polygon (0 when none) and point nearest `destination` that agents searching
-  // within `agentExtents` on `island` can reach. The last answer is kept: a crowd sent
-  // after one target snaps it once per move of the target, not once per agent.
-  std::uint32_t SnapDestination(Vector3 destination, Vector3 agentExtents, std::uint32_t island, Vector3* target);
+  // within `agentExtents` on `island` can reach. The last answer is kept, for the crowd
+  // and for the agent: a crowd sent after one target snaps it once per move of the
+  // target, not once per agent, and an agent sent to the same point frame after frame
+  // (a patrol's waypoint) snaps it once.
+  std::uint32_t SnapDestination(Agent& agent, Vector3 destination, Vector3 agentExtents, std::uint32_t island,
+                                Vector3* target);
   void Retarget(NavAgentId id, std::uint32_t polygon, Vector3 target);
   void ApplySpeed(NavAgentId id);
   float CornerDistance(NavAgentId id) const;

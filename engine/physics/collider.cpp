@@ -49,6 +49,7 @@ void Collider::Describe(ColliderDef& def, TriangleBuffer& triangles) const {
   def.layer = gameObject().layer;
   def.isTrigger = isTrigger;
   def.moving = IsMoving();
+  def.raisesCollisions = gameObject().hasCollisionListener();
 }
 
 void Collider::RefreshMoving() {

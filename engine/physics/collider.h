@@ -82,6 +82,7 @@ class Collider : public Behaviour {
     Vector3 velocity{0};              // m/s before the last step, for Collision
     int layer = 0;                    // the layer last given to the physics world
     bool moving = false;              // the moving flag last given
+    bool raisesCollisions = true;     // whether its object listened, last given
     bool carriesBody = false;         // a Rigidbody's body rides on it
   };
   Runtime runtime_;

@@ -33,6 +33,10 @@ struct ColliderDef {
   int layer = 0;             // 0–31, matched against query layer masks
   bool isTrigger = false;    // reports overlaps, pushes nothing
   bool moving = false;       // moved by code, an agent or animation: pairs with statics raise events
+  // Something acts on this collider's collisions. A solid pair of two colliders that
+  // raise none, neither carrying a dynamic body, would only make events no one hears
+  // and pushes nothing: it is never tested.
+  bool raisesCollisions = true;
   std::uint64_t userValue = 0;  // the owner's value, handed back in hits and events
   PhysicsPose pose;          // initial pose; SetPose updates it
 };

@@ -49,6 +49,7 @@ void PhysicsSystem::Create(Collider& collider) {
   runtime.velocity = Vector3(0);
   runtime.layer = def.layer;
   runtime.moving = def.moving;
+  runtime.raisesCollisions = def.raisesCollisions;
   runtime.carriesBody = false;
   if (colliders_.size() <= id->index) colliders_.resize(id->index + 1);
   colliders_[id->index] = Ref<Collider>(&collider);
@@ -162,7 +163,12 @@ void PhysicsSystem::Disconnect(Rigidbody& body) {
 
 void PhysicsSystem::BeforeSceneChange(World&) { sceneChanging_ = true; }
 
-void PhysicsSystem::ProcessInput(World&) { sceneChanging_ = false; }
+// Right after a frame's pending load: the level's static colliders are rebalanced in the
+// frame that loaded them, not in the first step after it.
+void PhysicsSystem::ProcessInput(World&) {
+  sceneChanging_ = false;
+  world_.RebalanceTrees();
+}
 
 void PhysicsSystem::FixedStep(World& world) {
   sceneChanging_ = false;
@@ -210,6 +216,10 @@ void PhysicsSystem::FollowTransforms(float dt) {
     if (int layer = collider->gameObject().layer; layer != runtime.layer && layer >= 0 && layer < kLayerCount) {
       world_.SetLayer(runtime.id, layer);
       runtime.layer = layer;
+    }
+    if (bool listens = collider->gameObject().hasCollisionListener(); listens != runtime.raisesCollisions) {
+      world_.SetRaisesCollisions(runtime.id, listens);
+      runtime.raisesCollisions = listens;
     }
     if (runtime.carriesBody) continue;
     PhysicsPose pose = PoseOf(*collider);

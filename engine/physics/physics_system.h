@@ -37,7 +37,7 @@ class PhysicsSystem final : public FrameSystem {
   // The old scene's colliders leave without telling anyone: their exits would reach
   // objects that are going too, and could make objects in a scene being unloaded.
   void BeforeSceneChange(World& world) override;
-  // Phase 2: a scene change of phase 1 is over.
+  // Phase 2: a scene change of phase 1 is over; statics it made are rebalanced now.
   void ProcessInput(World& world) override;
 
   // The closest hit along the ray (`direction` need not be unit length) on a collider

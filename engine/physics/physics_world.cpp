@@ -111,6 +111,7 @@ struct ColliderSlot {
   int layer = 0;
   bool isTrigger = false;
   bool moving = false;
+  bool raisesCollisions = true;
   std::uint64_t userValue = 0;
   PhysicsPose pose;
   ScaledShape scaled;
@@ -128,6 +129,9 @@ struct ColliderSlot {
 
   bool InWorld() const { return alive && enabled; }
   bool Moves() const { return moving || hasBody; }
+  bool Dynamic() const { return hasBody && !body.kinematic; }
+  // A solid collider whose pairs matter only to a listener or to the solver.
+  bool Quiet() const { return !raisesCollisions && !isTrigger && !Dynamic(); }
   // A trigger volume: a convex trigger that carries no body, kept in a trigger tree.
   bool IsTriggerVolume() const { return isTrigger && shape != ColliderShape::Mesh && !hasBody; }
   // The Bullet rigid body, while the object is one (during a rebuild `hasBody` may
@@ -145,13 +149,17 @@ struct PhysicsWorld::Impl {
 
   // Bullet's pair filter, which sees the broadphase groups: a pair forms only when
   // both groups and the layer matrix allow it, so layers that do not pair cost nothing
-  // past the broadphase.
+  // past the broadphase, and not between two quiet colliders (an agent's body against
+  // the level's boxes or another agent), which would raise nothing and push nothing.
   struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const Impl& impl) : impl(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
       if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0) return false;
       if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
-      return impl.LayersCollide(impl.SlotOf(*proxy0).layer, impl.SlotOf(*proxy1).layer);
+      const ColliderSlot& slot0 = impl.SlotOf(*proxy0);
+      const ColliderSlot& slot1 = impl.SlotOf(*proxy1);
+      if (slot0.Quiet() && slot1.Quiet()) return false;
+      return impl.LayersCollide(slot0.layer, slot1.layer);
     }
     const Impl& impl;
   };
@@ -824,6 +832,7 @@ Result<ColliderId> PhysicsWorld::CreateCollider(const ColliderDef& def) {
   slot.layer = def.layer;
   slot.isTrigger = def.isTrigger;
   slot.moving = def.moving;
+  slot.raisesCollisions = def.raisesCollisions;
   slot.userValue = def.userValue;
   slot.pose = def.pose;
   if (def.shape == ColliderShape::Mesh) {
@@ -968,6 +977,17 @@ void PhysicsWorld::SetMoving(ColliderId id, bool moving) {
   impl_->Rebuild(*slot, false);
 }
 
+void PhysicsWorld::SetRaisesCollisions(ColliderId id, bool raises) {
+  ColliderSlot* slot = impl_->Expect(id);
+  if (!slot || slot->raisesCollisions == raises) return;
+  slot->raisesCollisions = raises;
+  // Its pairs are filtered again as it rejoins.
+  if (slot->InWorld() && !slot->triggerLeaf) {
+    impl_->RemoveFromWorld(*slot);
+    impl_->AddToWorld(*slot);
+  }
+}
+
 std::uint64_t PhysicsWorld::UserValue(ColliderId id) const {
   const ColliderSlot* slot = impl_->Expect(id);
   return slot ? slot->userValue : 0;
@@ -1081,6 +1101,8 @@ std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float ma
   }
   return query.count();
 }
+
+void PhysicsWorld::RebalanceTrees() { impl_->RebalanceIfStale(); }
 
 void PhysicsWorld::Step(float dt) {
   assert(dt > 0);

@@ -50,6 +50,8 @@ class PhysicsWorld {
   void SetLayer(ColliderId id, int layer);  // 0–31; its pairs follow the layer matrix from the next step
   // Whether it counts as moving (see ColliderDef::moving); its pairs carry on.
   void SetMoving(ColliderId id, bool moving);
+  // See ColliderDef::raisesCollisions; its pairs follow from the next step.
+  void SetRaisesCollisions(ColliderId id, bool raises);
   std::uint64_t UserValue(ColliderId id) const;
 
   // The layer matrix: which layers' colliders pair with which (both ways; every pair
@@ -94,6 +96,9 @@ class PhysicsWorld {
   // Contacts are found at the start of the step: at the poses set before it, and for
   // dynamic bodies where the previous step left them.
   void Step(float dt);
+  // Rebalances the broadphase trees now if static colliders came, went or moved since
+  // the last rebalance; steps and queries otherwise do it when they next need them.
+  void RebalanceTrees();
   // Moves the queued events into `out` (replacing its contents): those of the steps
   // since the last call, and the exits of colliders removed or disabled meanwhile.
   void TakeEvents(std::vector<ContactEvent>& out);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/file_kind.h"
+#include "engine/core/platform_threads.h"
 #include "engine/prefs/profile_lock.h"
 
 namespace nf {
@@ -34,7 +35,7 @@ constexpr const char* kCreateTable =
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 // How long a commit waits for another process that holds the write lock. Short, because
-// the wait blocks a frame; a failed commit is retried at the next one.
+// quitting waits for the writer; a failed commit is retried at the next hand-off.
 constexpr int kBusyTimeoutMs = 250;
 // The commit at quit has no next frame to retry in: it waits this long for a lock that an
 // outside tool (a backup, a query in the sqlite3 shell) holds, then reports the failure.
@@ -409,7 +410,15 @@ Result<std::unique_ptr<PlayerPrefs::Connection>> PlayerPrefs::Connection::Open(c
 
 PlayerPrefs::PlayerPrefs(std::filesystem::path path, Log& log) : path_(std::move(path)), log_(log) {}
 
-PlayerPrefs::~PlayerPrefs() = default;
+PlayerPrefs::~PlayerPrefs() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+}
 
 std::filesystem::path PlayerPrefs::DefaultPath() {
   // The XDG rule: a relative XDG_DATA_HOME is ignored. Without HOME the working directory stands in.
@@ -440,6 +449,9 @@ Result<std::unique_ptr<PlayerPrefs>> PlayerPrefs::Open(const std::filesystem::pa
   Result<std::unique_ptr<Connection>> connection = Connection::Open(path, log, &prefs->cache_);
   if (!connection) return connection.status();
   prefs->connection_ = std::move(*connection);
+  prefs->handed_ = prefs->cache_;
+  prefs->lockWaitMs_ = kBusyTimeoutMs;
+  if constexpr (kPlatformHasThreads) prefs->writer_ = std::thread([store = prefs.get()] { store->RunWriter(); });
   return prefs;
 }
 
@@ -506,73 +518,153 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   cache_.erase(it);
 }
 
-bool PlayerPrefs::HasPendingChanges() const { return !pending_.empty() || rewriteAll_; }
+bool PlayerPrefs::HasPendingChanges() const {
+  if (!pending_.empty()) return true;
+  std::lock_guard lock(mutex_);
+  return UnsettledLocked() || attempts_ < handOffs_;
+}
 
 const std::filesystem::path& PlayerPrefs::path() const { return path_; }
 
-Status PlayerPrefs::Commit() {
-  if (!HasPendingChanges()) return Status::Ok();
-  if (connection_ == nullptr || connection_->FileHasMoved()) {
-    Status reconnected = Reconnect();
-    if (!reconnected) {
-      Status failed = Status::Error("cannot write the profile " + path_.string() +
-                                    ": it is no longer the file opened, and reopening it failed: " +
-                                    reconnected.message());
-      ReportCommitFailure(failed.message());
-      return failed;
+bool PlayerPrefs::HandOverLocked() {
+  for (const std::string& key : pending_) {
+    const auto entry = cache_.find(key);
+    if (entry != cache_.end()) {
+      handed_.insert_or_assign(key, entry->second);
+    } else {
+      handed_.erase(key);
     }
-  }
-  Status written = WriteTransaction();
-  if (!written) {
-    ReportCommitFailure(written.message());
-    return written;
+    dirty_.insert(key);
   }
   pending_.clear();
-  rewriteAll_ = false;
-  if (!lastFailure_.empty()) {
-    log_.Info("the profile " + path_.string() + " is written again");
-    lastFailure_.clear();
-  }
-  return Status::Ok();
+  if (!UnsettledLocked()) return false;
+  ++handOffs_;
+  return true;
 }
 
 Status PlayerPrefs::CommitBeforeQuit() {
-  if (connection_ != nullptr) connection_->WaitForLocks(kQuitBusyTimeoutMs);
+  {
+    std::lock_guard lock(mutex_);
+    lockWaitMs_ = kQuitBusyTimeoutMs;
+  }
   Status committed = Commit();
-  if (connection_ != nullptr) connection_->WaitForLocks(kBusyTimeoutMs);
+  std::lock_guard lock(mutex_);
+  lockWaitMs_ = kBusyTimeoutMs;
   return committed;
 }
 
-Status PlayerPrefs::Reconnect() {
+bool PlayerPrefs::CommitInBackground() {
+  std::unique_lock lock(mutex_);
+  // A commit that failed left its keys dirty; handing over retries them.
+  if (!HandOverLocked()) return false;
+  if (writer_.joinable()) {
+    lock.unlock();
+    wake_.notify_one();
+  } else {
+    CommitHandedOff(lock);
+  }
+  return true;
+}
+
+Status PlayerPrefs::Commit() {
+  std::unique_lock lock(mutex_);
+  // An attempt under way may fail and leave its keys dirty, so it is waited for first.
+  committed_.wait(lock, [this] { return attempts_ == handOffs_; });
+  if (!HandOverLocked()) return Status::Ok();
+  if (writer_.joinable()) {
+    wake_.notify_one();
+    committed_.wait(lock, [this] { return attempts_ == handOffs_; });
+  } else {
+    CommitHandedOff(lock);
+  }
+  return lastResult_;
+}
+
+void PlayerPrefs::RunWriter() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || attempts_ < handOffs_; });
+    if (attempts_ == handOffs_) return;
+    CommitHandedOff(lock);
+  }
+}
+
+void PlayerPrefs::CommitHandedOff(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  Status result = EnsureConnection();
+  lock.lock();
+  const uint64_t covered = handOffs_;
+  if (result) {
+    const bool rewrite = rewriteAll_;
+    const int lockWaitMs = lockWaitMs_;
+    Batch batch;
+    if (rewrite) {
+      batch.reserve(handed_.size());
+      for (const auto& [key, value] : handed_) batch.emplace_back(key, value);
+    } else {
+      batch.reserve(dirty_.size());
+      for (const std::string& key : dirty_) {
+        const auto entry = handed_.find(key);
+        batch.emplace_back(key, entry != handed_.end() ? std::optional<Value>(entry->second) : std::nullopt);
+      }
+    }
+    dirty_.clear();
+    rewriteAll_ = false;
+    lock.unlock();
+    connection_->WaitForLocks(lockWaitMs);
+    result = WriteTransaction(batch, rewrite);
+    lock.lock();
+    if (!result) {
+      // The keys go back to dirty; handed_ holds their newest values for the retry.
+      for (auto& [key, value] : batch) dirty_.insert(std::move(key));
+      rewriteAll_ = rewriteAll_ || rewrite;
+    }
+  }
+  attempts_ = covered;
+  lastResult_ = std::move(result);
+  committed_.notify_all();
+}
+
+Status PlayerPrefs::EnsureConnection() {
+  if (connection_ != nullptr && !connection_->FileHasMoved()) return Status::Ok();
   // Closed first. A connection to a moved file does not fold its write-ahead log into it,
   // and SQLite discards a log or journal left beside a new, empty file.
   connection_.reset();
-  rewriteAll_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    rewriteAll_ = true;
+  }
   Result<std::unique_ptr<Connection>> connection = Connection::Open(path_, log_, nullptr);
-  if (!connection) return connection.status();
+  if (!connection) {
+    Status failed = Status::Error("cannot write the profile " + path_.string() +
+                                  ": it is no longer the file opened, and reopening it failed: " +
+                                  connection.message());
+    ReportCommitFailure(failed.message());
+    return failed;
+  }
   connection_ = std::move(*connection);
   return Status::Ok();
 }
 
-Status PlayerPrefs::WriteTransaction() {
+Status PlayerPrefs::WriteTransaction(const Batch& batch, bool rewrite) {
   const Connection& connection = *connection_;
   int code = Connection::Run(connection.begin);
-  if (code == SQLITE_DONE && rewriteAll_) {
-    code = Connection::Run(connection.removeAll);
-    for (auto it = cache_.begin(); it != cache_.end() && code == SQLITE_DONE; ++it) {
-      code = connection.Upsert(it->first, it->second);
-    }
-  } else if (code == SQLITE_DONE) {
-    for (auto it = pending_.begin(); it != pending_.end() && code == SQLITE_DONE; ++it) {
-      const auto entry = cache_.find(*it);
-      code = entry != cache_.end() ? connection.Upsert(entry->first, entry->second) : connection.Remove(*it);
-    }
+  if (code == SQLITE_DONE && rewrite) code = Connection::Run(connection.removeAll);
+  for (auto it = batch.begin(); it != batch.end() && code == SQLITE_DONE; ++it) {
+    code = it->second ? connection.Upsert(it->first, *it->second) : connection.Remove(it->first);
   }
   if (code == SQLITE_DONE) code = Connection::Run(connection.commit);
-  if (code == SQLITE_DONE) return Status::Ok();
-  const std::string message = "cannot write the profile " + path_.string() + ": " + SqliteMessage(connection.db);
+  if (code == SQLITE_DONE) {
+    if (!lastFailure_.empty()) {
+      log_.Info("the profile " + path_.string() + " is written again");
+      lastFailure_.clear();
+    }
+    return Status::Ok();
+  }
+  Status failed = Status::Error("cannot write the profile " + path_.string() + ": " + SqliteMessage(connection.db));
   if (sqlite3_get_autocommit(connection.db) == 0) Connection::Run(connection.rollback);
-  return Status::Error(message);
+  ReportCommitFailure(failed.message());
+  return failed;
 }
 
 void PlayerPrefs::ReportCommitFailure(const std::string& message) {

@@ -1,6 +1,7 @@
 // The stored profile: int, float and string values under string keys, kept in memory and
-// written to one SQLite file in a single transaction per commit. The engine opens it at
-// start-up and commits it at the end of every frame, on scene change and on quit.
+// written to one SQLite file by the store's writer thread, a single transaction per commit.
+// The engine opens it at start-up, hands the frame's changes to the writer at the end of
+// every frame and on scene change, and commits it (waiting for the disk) on quit.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/status.h"
@@ -53,9 +59,19 @@ class PlayerPrefs {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
 
-  // Writes every key changed (or deleted) since the last commit in one transaction. The engine
-  // calls it at the end of every frame, on scene change and on quit. No-op when nothing changed.
-  // Destroying the store drops changes not yet committed.
+  // Hands every key changed (or deleted) since the last hand-off to the writer thread and
+  // returns at once. The writer commits what it was handed in one transaction, so the keys
+  // of one hand-off (a purchase's cash, owned flag and total) reach the disk together or not
+  // at all, and in the order they were handed: when the writer falls behind it folds the
+  // hand-offs waiting for it into one transaction, which leaves the file as the profile was
+  // at the last of them. A failed commit is retried at the next hand-off. The engine calls
+  // it at the end of every frame and on scene change. True when the writer was given work.
+  // A platform without threads (the browser) has no writer: the hand-off commits at once.
+  bool CommitInBackground();
+  // Hands the changes over as CommitInBackground does and waits until the writer has
+  // committed every change handed so far; the commit's result. The engine calls it on quit.
+  // No-op when nothing changed. Destroying the store waits for the writer to finish what it
+  // was handed and drops changes never handed over.
   Status Commit();
   // Commit for the last time: waits up to ten seconds for a lock another process holds,
   // since no later frame will retry.
@@ -76,32 +92,65 @@ class PlayerPrefs {
   using Value = std::variant<int32_t, float, std::string>;
   using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  // What one transaction writes: a key with its value, or without one when it was deleted.
+  using Batch = std::vector<std::pair<std::string, std::optional<Value>>>;
+
   PlayerPrefs(std::filesystem::path path, Log& log);
-  Status Reconnect();
-  Status WriteTransaction();
   void Store(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
+  // Moves pending_ into the writer's copy; true when the writer has something to commit.
+  // Called with mutex_ held.
+  bool HandOverLocked();
+  bool UnsettledLocked() const { return !dirty_.empty() || rewriteAll_; }
+
+  // The writer thread and what only it touches.
+  void RunWriter();
+  // One attempt at committing what was handed over, by the writer (or, without threads,
+  // by the caller of a hand-off). Called with mutex_ held through `lock`.
+  void CommitHandedOff(std::unique_lock<std::mutex>& lock);
+  Status EnsureConnection();
+  Status WriteTransaction(const Batch& batch, bool rewrite);
   void ReportCommitFailure(const std::string& message);
 
   std::filesystem::path path_;
   Log& log_;
   std::unique_ptr<ProfileLock> lock_;  // held for the store's life
-  std::unique_ptr<Connection> connection_;
+
+  // The frame's side: every read and write acts on cache_; pending_ holds the keys set or
+  // deleted since the last hand-off (a deleted key is absent from cache_).
   Cache cache_;
-  // Keys set or deleted since the last successful commit; a deleted key is absent from cache_.
-  std::unordered_set<std::string, KeyHash, std::equal_to<>> pending_;
+  KeySet pending_;
+
+  // Shared between the frame and the writer, under mutex_.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;       // a hand-off, or the store stops
+  std::condition_variable committed_;  // the writer finished an attempt
+  // The profile as of the last hand-off, and the keys of it not yet on disk.
+  Cache handed_;
+  KeySet dirty_;
   // Set when the file was replaced under us: the next commit rewrites the whole table.
   bool rewriteAll_ = false;
+  uint64_t handOffs_ = 0;  // hand-offs that gave the writer something to commit
+  uint64_t attempts_ = 0;  // the hand-offs covered by the writer's finished attempts
+  Status lastResult_ = Status::Ok();
+  int lockWaitMs_ = 0;  // how long the next attempt waits for another process's lock
+  bool stopping_ = false;
+
+  // The writer's own.
+  std::unique_ptr<Connection> connection_;
   // Message of the last failed commit, so a failure that repeats every frame logs once.
   std::string lastFailure_;
+  std::thread writer_;  // started last, once the fields above exist; none without threads
 };
 
 }  // namespace nf
 
 // Commit failures (a full disk, a locked or removed file) never lose data: the transaction
-// is rolled back, the changed keys stay pending and the next commit writes them again. The
+// is rolled back, the changed keys stay dirty in the writer's copy and the next hand-off
+// writes them again, with the newest values handed since. The
 // first failure of a run of identical failures is logged as one error line naming the file
 // and SQLite's message; the commit that succeeds after it logs one info line. When the file
 // was removed or replaced while open, the next commit opens the path afresh (moving a foreign
-// file aside as Open does) and writes the whole cache to it, since the cache is what this run
-// knows to be true.
+// file aside as Open does) and writes the whole profile as last handed over to it, since that
+// is what this run knows to be true.

@@ -4,10 +4,9 @@
 
 namespace nf {
 
-// A failed commit has logged its error and keeps the changes for the next one.
-void ProfileCommitSystem::Commit() {
-  if (!prefs_.HasPendingChanges()) return;
-  if (prefs_.Commit() && afterCommit_) afterCommit_();
+// A failed commit has logged its error and keeps the changes for the next hand-off.
+void ProfileCommitSystem::HandOver() {
+  if (prefs_.CommitInBackground() && afterCommit_) afterCommit_();
 }
 
 }  // namespace nf

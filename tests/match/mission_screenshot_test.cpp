@@ -66,9 +66,8 @@ TEST(MissionScreenshots, EveryMissionOpensOnAVariedViewOfOpenSpace) {
   std::vector<std::future<MissionShot>> runs;
   for (int mission = 1; mission <= kMissions; ++mission) {
     scratch.push_back(std::make_unique<TempDirectory>());
-    // One window at a time: a window without the display's focus holds its game, and no
-    // control of a held game answers a click.
-    runs.push_back(std::async(std::launch::deferred, PlayUntilTheControls, mission, std::cref(*scratch.back())));
+    // Side by side: a scripted run plays on whichever window has the display's focus.
+    runs.push_back(std::async(std::launch::async, PlayUntilTheControls, mission, std::cref(*scratch.back())));
   }
   for (int mission = 1; mission <= kMissions; ++mission) {
     SCOPED_TRACE("mission " + std::to_string(mission));

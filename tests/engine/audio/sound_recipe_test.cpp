@@ -248,6 +248,10 @@ TEST(SoundRecipe, BadRecipesNameTheFileTheFieldAndWhatWasExpected) {
       {R"({"layers": [{"noise": "white", "duration": 20}, {"noise": "white", "duration": 20, "afterPrevious": true}]})",
        "layers[1]: ends at 40 s; expected a sound of at most 30 s"},
       {R"({"seed": -3, "layers": [{"noise": "white", "duration": 1}]})", "seed: expected a whole number"},
+      {R"({"samples": -1, "layers": [{"noise": "white", "duration": 1}]})", "samples: expected a whole number of samples"},
+      {R"({"samples": 1.5, "layers": [{"noise": "white", "duration": 1}]})", "samples: expected a whole number of samples"},
+      {R"({"samples": 99999999, "layers": [{"noise": "white", "duration": 1}]})",
+       "samples: expected a whole number of samples from 0 to 2646000"},
       {R"({"layers": [{"noise": "white", "duration": 1}], "volume": 1})", R"((top level): unknown field "volume")"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // Particle systems in a headless world: playing and stopping, bursts and the cap, the
-// shapes in world space, bounds, frozen time and repeatable runs.
+// shapes in world space, bounds, frozen time, repeatable runs and runs without motion.
 #include "engine/effects/particle_system.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +203,30 @@ TEST_F(Particles, RunsWithTheSameSeedRepeatAndCopiesDrawNumbersOfTheirOwn) {
   const auto [original, copy] = run(true);
   ASSERT_EQ(original.size(), copy.size());
   EXPECT_NE(original, copy);
+}
+
+TEST_F(Particles, WithoutMotionTheyAreCountedAgedAndDroppedExactlyAsWhenMoved) {
+  // Per frame: the count and the playing state; at the end, the world's next number.
+  auto run = [](bool moves) {
+    TestWorld other;
+    RegisterEffectsTypes(other.world().types());
+    other.world().AddSystem(std::make_unique<EffectsSystem>(moves));
+    Status loaded = other.LoadSceneText(R"({"objects": [{"name": "Sparks", "components": [
+      {"type": "ParticleSystem", "looping": false, "duration": 1, "rateOverTime": 37, "startLifetime": 0.4,
+       "gravityModifier": 1, "maxParticles": 12, "bursts": [{"time": 0.5, "count": 9}]}]}]})");
+    EXPECT_TRUE(loaded.ok()) << loaded.message();
+    const auto* sparks = other.world().Find("Sparks")->GetComponent<ParticleSystem>();
+    std::vector<std::pair<int, bool>> frames;
+    for (int frame = 0; frame < 100; ++frame) {
+      other.Step();
+      frames.emplace_back(sparks->particleCount(), sparks->isPlaying());
+    }
+    return std::pair(frames, other.world().random().value());
+  };
+  const auto moved = run(true);
+  const auto counted = run(false);
+  EXPECT_EQ(moved.first, counted.first);
+  EXPECT_EQ(moved.second, counted.second) << "the world's random numbers are drawn alike";
 }
 
 TEST_F(Particles, ASceneWithAnUnknownShapeFailsToLoadNamingTheField) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -157,6 +158,67 @@ TEST_F(ContactEvents, TwoStaticCollidersRaiseNothing) {
       EXPECT_TRUE(events.empty());
     }
   }
+}
+
+TEST_F(ContactEvents, SolidPairsRaiseCollisionsOnlyWhereOneSideListensOrABodyIsDynamic) {
+  // A moving 1 m box (user value 2) placed into a resting one (user value 1).
+  struct Case {
+    const char* name;
+    bool restingRaises;
+    bool moverRaises;
+    bool moverDynamic;
+    bool heard;
+  };
+  const Case cases[] = {{"neither listens", false, false, false, false},
+                        {"the resting box listens", true, false, false, true},
+                        {"the mover listens", false, true, false, true},
+                        {"neither listens but the mover is a dynamic body", false, false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world{PhysicsWorldSettings{Vector3(0)}};
+    ColliderDef resting = BoxDef({0, 0, 0}, Vector3(1), 0, 1);
+    resting.raisesCollisions = c.restingRaises;
+    ASSERT_TRUE(world.CreateCollider(resting).ok());
+    ColliderDef mover = BoxDef({5, 0, 0}, Vector3(1), 0, 2);
+    mover.moving = true;
+    mover.raisesCollisions = c.moverRaises;
+    Result<ColliderId> moved = world.CreateCollider(mover);
+    ASSERT_TRUE(moved.ok());
+    if (c.moverDynamic) {
+      ASSERT_TRUE(world.AddBody(*moved, RigidBodyDef{}).ok());
+    }
+    world.Step(kStep);
+    world.SetPose(*moved, PhysicsPose{Vector3(0.8f, 0, 0)});
+    world.Step(kStep);
+    std::vector<ContactEvent> events;
+    world.TakeEvents(events);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const ContactEvent& e) {
+                              return e.kind == ContactKind::Collision && e.phase == ContactPhase::Enter;
+                            }),
+              c.heard ? 1 : 0);
+  }
+}
+
+TEST_F(ContactEvents, AColliderThatStartsRaisingCollisionsPairsAgainFromTheNextStep) {
+  PhysicsWorld world{PhysicsWorldSettings{Vector3(0)}};
+  ColliderDef resting = BoxDef({0, 0, 0}, Vector3(1), 0, 1);
+  resting.raisesCollisions = false;
+  Result<ColliderId> rest = world.CreateCollider(resting);
+  ColliderDef mover = BoxDef({0.8f, 0, 0}, Vector3(1), 0, 2);
+  mover.moving = true;
+  mover.raisesCollisions = false;
+  ASSERT_TRUE(rest.ok() && world.CreateCollider(mover).ok());
+  std::vector<ContactEvent> events;
+  world.Step(kStep);
+  world.TakeEvents(events);
+  EXPECT_TRUE(events.empty());
+  world.SetRaisesCollisions(*rest, true);
+  world.Step(kStep);
+  world.TakeEvents(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, ContactKind::Collision);
+  EXPECT_EQ(events[0].phase, ContactPhase::Enter);
 }
 
 }  // namespace

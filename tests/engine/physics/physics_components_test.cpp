@@ -276,5 +276,32 @@ TEST_F(PhysicsComponents, ABallFallingOnTheFloorTellsBothOnceWithTheNormalToward
   EXPECT_NEAR(Object("Ball").transform().position().y, 0.25f, 0.02f) << "it rests on the floor";
 }
 
+// Only hears collisions; has nothing else.
+class CollisionCounter : public Component {
+ public:
+  int heard = 0;
+  void OnCollisionEnter(const Collision&) override { ++heard; }
+};
+
+TEST_F(PhysicsComponents, AMoverAndAWallHearEachOtherOnceEitherHasAListenerEvenOneAddedLater) {
+  Load(R"(
+    {"name": "Wall", "position": [0, 0, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Mover", "position": [3, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "Walker"}]})");
+  EXPECT_FALSE(Object("Wall").hasCollisionListener());
+  EXPECT_FALSE(Object("Mover").hasCollisionListener());
+  Object("Mover").transform().SetPosition({0.8f, 0, 0});
+  Step(2);
+  Object("Mover").transform().SetPosition({3, 0, 0});
+  Step(2);
+  CollisionCounter& counter = Object("Wall").AddComponent<CollisionCounter>();
+  EXPECT_TRUE(Object("Wall").hasCollisionListener());
+  Object("Mover").transform().SetPosition({0.8f, 0, 0});
+  Step(2);
+  EXPECT_EQ(counter.heard, 1) << "the pair is tested once the wall listens";
+  world.Destroy(counter);
+  Step();
+  EXPECT_FALSE(Object("Wall").hasCollisionListener());
+}
+
 }  // namespace
 }  // namespace nf::testing

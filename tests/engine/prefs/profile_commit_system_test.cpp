@@ -1,6 +1,6 @@
-// ProfileCommitSystem: a frame's end and a scene change commit the profile, and the
-// platform's after-commit hook (the browser copies the profile to IndexedDB) runs only
-// after a commit that wrote.
+// ProfileCommitSystem: a frame's end and a scene change hand the profile's changes to its
+// writer, and the platform's after-commit hook (the browser copies the profile to
+// IndexedDB) runs only after a hand-off that had something to write.
 #include "engine/prefs/profile_commit_system.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 class ProfileCommitSystemTest : public PrefsTest {};
 
-TEST_F(ProfileCommitSystemTest, TheHookRunsAfterEachCommitThatWrote) {
+TEST_F(ProfileCommitSystemTest, TheHookRunsAfterEachHandOffThatHadSomethingToWrite) {
   std::unique_ptr<PlayerPrefs> prefs = OpenProfile();
   ASSERT_NE(prefs, nullptr);
   World world(log_, WorldSettings{});
@@ -24,6 +24,7 @@ TEST_F(ProfileCommitSystemTest, TheHookRunsAfterEachCommitThatWrote) {
   prefs->SetInt("Cash", 150);
   system.EndFrame(world);
   EXPECT_EQ(stored, 1);
+  ASSERT_TRUE(prefs->Commit());  // waits for the writer
   EXPECT_EQ(RawDatabase(path_).Rows(), (std::set<std::string>{"Cash|int|150"}));
   system.EndFrame(world);
   EXPECT_EQ(stored, 1);
@@ -32,14 +33,15 @@ TEST_F(ProfileCommitSystemTest, TheHookRunsAfterEachCommitThatWrote) {
   EXPECT_EQ(stored, 2);
 }
 
-TEST_F(ProfileCommitSystemTest, WithoutAHookFramesStillCommit) {
+TEST_F(ProfileCommitSystemTest, AFramesHandOffReachesTheDiskWithoutACommitAtQuit) {
   std::unique_ptr<PlayerPrefs> prefs = OpenProfile();
   ASSERT_NE(prefs, nullptr);
   World world(log_, WorldSettings{});
   ProfileCommitSystem system(*prefs);
   prefs->SetInt("Cash", 7);
   system.EndFrame(world);
-  EXPECT_FALSE(prefs->HasPendingChanges());
+  prefs.reset();  // the store's end waits for what its writer was handed
+  EXPECT_EQ(RawDatabase(path_).Rows(), (std::set<std::string>{"Cash|int|7"}));
 }
 
 }  // namespace

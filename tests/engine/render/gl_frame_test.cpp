@@ -259,6 +259,22 @@ TEST_F(GlFrame, AddsAdditiveParticlesOverTheSky) {
   EXPECT_TRUE(Near(image.Pixel(x, y), kSky + Color(0.5f, 0.3f, 0.1f, 0), 0.03f)) << Describe(image.Pixel(x, y));
 }
 
+TEST_F(GlFrame, BelowARenderScaleOfOneTheSceneIsStretchedAndTheScreenUiStaysSharp) {
+  RenderFrame frame = Fixture();
+  UiQuad line;  // one pixel wide, across the sky
+  line.rect = {100, 0, 1, 20};
+  line.color = {1, 1, 0, 1};
+  frame.ui.AddQuad(line);
+  frame.renderScale = 0.5f;
+  FrameImage image = Draw(frame);
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  EXPECT_TRUE(Near(image.Pixel(100, 10), {1, 1, 0, 1}, 0.01f)) << Describe(image.Pixel(100, 10));
+  EXPECT_TRUE(Near(image.Pixel(101, 10), kSky, 0.02f)) << Describe(image.Pixel(101, 10));
+  EXPECT_GT(Luminance(image.Pixel(kWidth / 2 - 20, kHeight / 2)), Luminance(image.Pixel(kWidth / 2 + 20, kHeight / 2)) + 0.2f)
+      << "the lit box is drawn as at full scale";
+}
+
 TEST_F(GlFrame, WritesTheLastFrameAsAPngTopRowFirst) {
   RenderFrame frame = Fixture();
   UiQuad marker;
