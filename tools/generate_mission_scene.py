@@ -1778,7 +1778,9 @@ def scene():
 def main():
     document = scene()
     with open(OUTPUT, "w", encoding="utf-8") as out:
-        json.dump(document, out, indent=1)
+        # Written without whitespace: the game parses this file at every mission load, and
+        # the indented form is more than twice the bytes for the parser to step through.
+        json.dump(document, out, separators=(",", ":"))
         out.write("\n")
     print("wrote " + os.path.relpath(OUTPUT, ROOT))
 

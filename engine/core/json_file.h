@@ -22,7 +22,7 @@ namespace nf {
 // (the scene loader's children, copies, dumps in error messages) recurses once per level,
 // so this bounds their stack. The shipped files nest at most 14 deep.
 constexpr int kMaxJsonDepth = 64;
-// Larger files are refused before they are read; the mission scene is about 2.5 MB.
+// Larger files are refused before they are read; the mission scene is about 2 MB.
 constexpr std::uintmax_t kMaxJsonFileBytes = 64u << 20;
 
 // Parses `text`; errors start with `label` (usually the file's path).
