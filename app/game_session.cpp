@@ -19,6 +19,7 @@
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/platform_threads.h"
 #include "engine/core/prefab_library.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -80,13 +81,14 @@ int GameSession::Start() {
   if (options_.displayMode) display.mode = *options_.displayMode;
   if (options_.windowSize) display.size = *options_.windowSize;
   if (options_.displayMode || options_.windowSize) StoreDisplaySettings(*prefs_, display);
-  // A window run makes the first scene's textures and sounds while the window opens.
+  // A window run makes the first scene's textures and sounds while the window opens (on
+  // a platform with threads; elsewhere the scene's load makes them).
   std::optional<FirstSceneWarmup> warmup;
   if (!options_.headless) {
     const int startScene = options_.scene.value_or(0);
     std::vector<std::string> alsoFiles;
     if (startScene > 0) alsoFiles.push_back("prefabs/" + std::string(kRunServicesPrefab) + ".json");
-    warmup.emplace(*assets, startScene, std::move(alsoFiles));
+    if constexpr (kPlatformHasThreads) warmup.emplace(*assets, startScene, std::move(alsoFiles));
     WindowDesc desc;
     desc.width = display.size.width;
     desc.height = display.size.height;

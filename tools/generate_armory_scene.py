@@ -318,9 +318,9 @@ def gun_display():
     """The gun's name, stepping arrows, the lock, the price and the buttons under the stand."""
     return [
         label("gunName", (0.5, 0), (0, PANELS_TOP - 2), (560, 56), "", font=44, colour=BONE),
-        button("previousButton", (0.5, 0.5), (-260, -20), (64, 90), "OnClickPreviousButton", "<",
+        button("previousButton", (0.5, 0.5), (-236, -20), (64, 90), "OnClickPreviousButton", "<",
                colour=DARK_BUTTON, font=40),
-        button("nextButton", (0.5, 0.5), (260, -20), (64, 90), "OnClickNextButton", ">", colour=DARK_BUTTON, font=40),
+        button("nextButton", (0.5, 0.5), (236, -20), (64, 90), "OnClickNextButton", ">", colour=DARK_BUTTON, font=40),
         obj("Lock Icon", components=[rect((0.5, 0), (0, PANELS_TOP + 58), (160, 30)), image((0.1, 0.1, 0.1, 0.85))], children=[
             label("Label", (0.5, 0.5), (0, 0), (160, 30), "LOCKED", font=20, colour=(0.9, 0.3, 0.2, 1))]),
         obj("priceTextObject", components=[rect((0.5, 1), (-90, -96), (300, 44), pivot=(0.5, 1)), image(PANEL)],

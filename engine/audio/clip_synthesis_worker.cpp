@@ -1,5 +1,7 @@
 #include "engine/audio/clip_synthesis_worker.h"
 
+#include "engine/core/platform_threads.h"
+
 namespace nf {
 
 ClipSynthesisWorker::~ClipSynthesisWorker() {
@@ -12,7 +14,8 @@ ClipSynthesisWorker::~ClipSynthesisWorker() {
 }
 
 void ClipSynthesisWorker::Render(std::shared_ptr<const AudioClip> clip) {
-  if (!clip || clip->rendered()) return;
+  // Without threads (the browser) a clip renders where it is first played.
+  if (!kPlatformHasThreads || !clip || clip->rendered()) return;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(clip));

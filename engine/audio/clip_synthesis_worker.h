@@ -3,7 +3,8 @@
 // its time on synthesis. Clips are rendered in the order they were handed over; a clip
 // that is played before its turn renders on the playing thread (rendering happens once
 // either way, see AudioClip). The thread starts with the first clip and is joined when
-// the worker is destroyed, after it finishes the clip it is on.
+// the worker is destroyed, after it finishes the clip it is on. A platform without threads
+// has no worker: every clip renders at its first play.
 #pragma once
 
 #include <condition_variable>
