@@ -4,11 +4,11 @@
 // build, the level's set-up and navigation mesh) and runs the frame — the load request
 // to the end of the first frame. Each level runs in fresh sessions, and loads once more
 // in the same session (a reload: clips, materials and prefabs already cached).
-// The parts are measured again on their own after the load: parsing the scene file;
-// loading every clip the load used from its file (recipes load deferred) and, apart,
-// rendering them all; the level's navigation mesh as its surface makes it, and reading
-// it from a baked file instead; reading the materials the scene and its prefabs name
-// (their textures are made from recipes). "rest" is the first frame less parse, clips,
+// The parts are measured again on their own after the load: parsing the scene file and
+// the level's children file; loading every clip the load used from its file (recipes
+// load deferred) and, apart, rendering them all; the level's navigation mesh as its
+// surface makes it, and reading it from a baked file instead; reading the materials the
+// scene, the level and their prefabs name (their textures are made from recipes). "rest" is the first frame less parse, clips,
 // mesh and materials. The slowest of the frames after the first is printed too (a
 // headless run never renders its clips; "render" is what a window run's synthesis
 // worker does for them). Profile, analytics and log files go to a temporary folder.
@@ -109,7 +109,7 @@ class MissionRun {
 struct LoadFigures {
   double sessionMs = 0;    // starting the session: files, world, systems, the load requested
   double firstMs = 0;      // the first frame, which loads the scene: load request to its end
-  double parseMs = 0;      // reading and parsing the scene file
+  double parseMs = 0;      // reading and parsing the scene file and the level's children file
   double clipsMs = 0;      // loading the clips the load used, each from its file
   double renderMs = 0;     // rendering all those clips' samples
   double navMeshMs = 0;    // the level's navigation mesh, built or read as its surface does
@@ -122,12 +122,22 @@ struct LoadFigures {
   bool baked = false;      // the level's mesh comes from a baked file
 };
 
-double TimeSceneParse(const nf::World& world) {
-  std::filesystem::path scene = world.settings().assetDirectory / "scenes" / "mission.json";
-  Clock::time_point start = Clock::now();
-  nf::Result<nf::Json> document = nf::ReadJsonFile(scene);
-  double ms = Milliseconds(Clock::now() - start);
-  if (!document) Fail(document.message());
+// The files a load of `level` parses: the scene and the level's children file.
+std::vector<std::filesystem::path> SceneFiles(const nf::World& world, int level) {
+  const std::filesystem::path scenes = world.settings().assetDirectory / "scenes";
+  char levelFile[32];
+  std::snprintf(levelFile, sizeof levelFile, "level%02d.json", level);
+  return {scenes / "mission.json", scenes / "mission" / levelFile};
+}
+
+double TimeSceneParse(const nf::World& world, int level) {
+  double ms = 0;
+  for (const std::filesystem::path& file : SceneFiles(world, level)) {
+    Clock::time_point start = Clock::now();
+    nf::Result<nf::Json> document = nf::ReadJsonFile(file);
+    ms += Milliseconds(Clock::now() - start);
+    if (!document) Fail(document.message());
+  }
   return ms;
 }
 
@@ -188,13 +198,15 @@ void CollectMaterialPaths(const nf::Json& document, const std::filesystem::path&
 
 // Reads the scene's materials into a cache of its own, so their textures are made again,
 // as small as a headless run makes them.
-double TimeMaterials(const nf::World& world) {
+double TimeMaterials(const nf::World& world, int level) {
   const std::filesystem::path& assets = world.settings().assetDirectory;
-  nf::Result<nf::Json> scene = nf::ReadJsonFile(assets / "scenes" / "mission.json");
-  if (!scene) Fail(scene.message());
   std::set<std::string> paths;
   std::set<std::string> prefabs;
-  CollectMaterialPaths(*scene, assets, paths, prefabs);
+  for (const std::filesystem::path& file : SceneFiles(world, level)) {
+    nf::Result<nf::Json> document = nf::ReadJsonFile(file);
+    if (!document) Fail(document.message());
+    CollectMaterialPaths(*document, assets, paths, prefabs);
+  }
   nf::MaterialCache materials(assets, nullptr, nf::kMinTextureSize);
   Clock::time_point start = Clock::now();
   for (const std::string& path : paths) {
@@ -210,10 +222,10 @@ LoadFigures MeasureLevel(int level, const std::filesystem::path& folder) {
   figures.sessionMs = run.Start();
   figures.firstMs = run.FirstFrame();
   figures.laterFrameMs = run.SlowestOf(kLaterFrames);
-  figures.parseMs = TimeSceneParse(run.world());
+  figures.parseMs = TimeSceneParse(run.world(), level);
   TimeClips(run.world(), figures);
   TimeNavMesh(run.world(), folder, figures);
-  figures.materialsMs = TimeMaterials(run.world());
+  figures.materialsMs = TimeMaterials(run.world(), level);
   figures.restMs = figures.firstMs - figures.parseMs - figures.clipsMs - figures.navMeshMs - figures.materialsMs;
   nf::GameConstantsLocal::LevelNo = level;
   figures.reloadMs = run.Reload();

@@ -1,9 +1,10 @@
-// bake_navmesh: loads a scene file with the game's full list of component types and
-// bakes the navigation mesh of each NavMeshSurface in it from the static colliders
-// under it, writing the file that the surface's `bakedFile` names (relative to the
-// asset folder) or, when it names none, one next to the scene (mission.json ->
-// mission.navmesh) and printing the value to give `bakedFile`. Exit 0 when every
-// surface baked, 1 when one failed or the scene has none, 2 on bad arguments.
+// bake_navmesh: loads a scene file, with the children files its objects name, with the
+// game's full list of component types and bakes the navigation mesh of each
+// NavMeshSurface in it from the static colliders under it, writing the file that the
+// surface's `bakedFile` names (relative to the asset folder) or, when it names none, one
+// next to the scene (mission.json -> mission.navmesh) and printing the value to give
+// `bakedFile`. Exit 0 when every surface baked, 1 when one failed or the scene has none,
+// 2 on bad arguments.
 //
 //   bake_navmesh SCENE_FILE [ASSET_DIR]     SCENE_FILE relative to ASSET_DIR, or a path
 #include <iostream>
@@ -35,7 +36,9 @@ int Bake(const fs::path& assets, const fs::path& sceneArgument) {
   // Staged, the scene never runs: nothing wakes, only fields and transforms are read.
   nf::Scene& scene = world.AddScene(nf::SceneRole::Staged, scenePath.filename().string(), -1);
   nf::SceneLoader loader(world, scene, scenePath.string());
-  if (nf::Status loaded = loader.LoadSceneDocument(*document); !loaded) {
+  nf::Status loaded = loader.LoadSceneDocument(*document);
+  if (loaded) loaded = world.BuildEveryChildrenFile(scene);  // each level's geometry is in one
+  if (!loaded) {
     std::cerr << "bake_navmesh: " << loaded.message() << "\n";
     return 1;
   }

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/mission.json, the mission scene (build index 4).
+"""Writes assets/scenes/mission.json, the mission scene (build index 4), and its levels'
+children files assets/scenes/mission/levelNN.json.
 
 The scene holds the mission controller (GamePlay) with everything its fields name, the
 player, the HUD and panels on one canvas, the night's default sky and fog, and every
 level with its own fog and moonlight: the holders levelManager, positionManager and
-cameraPathManager each have one child per mission, in mission order. Missions 1-10 are
-built level by level below; missions 11-30 are small arenas. Run it from anywhere:
+cameraPathManager each have one child per mission, in mission order. A level holder's
+objects are in its children file, which the game builds only when the mission switches
+that level on. Missions 1-10 are built level by level below; missions 11-30 are small
+arenas. Run it from anywhere:
 
     python3 tools/generate_mission_scene.py
     build/release/tools/bake_navmesh scenes/mission.json
 
-and commit the scene with the navigation meshes the second line bakes into
+and commit the scene and the level files with the navigation meshes the second line bakes into
 assets/navmesh/ (a level whose geometry changed and was not baked again builds its mesh
 when it loads, slowly, and logs an error that fails the tests).
 """
@@ -22,6 +25,9 @@ import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(ROOT, "assets", "scenes", "mission.json")
+# Each level's objects, in a children file of its holder: a mission builds only the one
+# level it plays, not all thirty.
+LEVEL_FILE = "scenes/mission/level%02d.json"
 MISSIONS = 30
 
 STONE = "materials/stone.json"
@@ -467,7 +473,11 @@ class Level:
             self.lights.append(torch("Torch %d" % (len(self.lights) + 1), x, z, **style))
 
     def level_object(self):
-        return obj("Level%d" % self.mission, active=False, children=[
+        """The level's holder in the scene: its objects live in its children file."""
+        return {"name": "Level%d" % self.mission, "active": False, "childrenFile": LEVEL_FILE % self.mission}
+
+    def level_children(self):
+        return {"children": [
             obj("Geometry", components=[{"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0,
                                          "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.25, "cellHeight": 0.1,
                                          "bakedFile": NAVMESH % self.mission}],
@@ -475,7 +485,7 @@ class Level:
             obj("Lights", children=self.lights),
             obj("Props", children=self.props),
             obj("Enemies", children=self.enemies),
-        ] + self.atmosphere.objects())
+        ] + self.atmosphere.objects()}
 
     def spawn_object(self):
         position, yaw = self.spawn
@@ -1755,6 +1765,7 @@ def presentation():
 
 
 def scene():
+    """The scene document, and the levels whose children files it names."""
     all_levels = levels()
     return {
         "name": "Mission",
@@ -1772,17 +1783,24 @@ def scene():
             canvas(),
             controller(),
         ] + presentation(),
-    }
+    }, all_levels
+
+
+def write_compact(path, document):
+    # Written without whitespace: the game parses these files at every mission load, and
+    # the indented form is more than twice the bytes for the parser to step through.
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(document, out, separators=(",", ":"))
+        out.write("\n")
+    print("wrote " + os.path.relpath(path, ROOT))
 
 
 def main():
-    document = scene()
-    with open(OUTPUT, "w", encoding="utf-8") as out:
-        # Written without whitespace: the game parses this file at every mission load, and
-        # the indented form is more than twice the bytes for the parser to step through.
-        json.dump(document, out, separators=(",", ":"))
-        out.write("\n")
-    print("wrote " + os.path.relpath(OUTPUT, ROOT))
+    document, levels = scene()
+    write_compact(OUTPUT, document)
+    for level in levels:
+        write_compact(os.path.join(ROOT, "assets", LEVEL_FILE % level.mission), level.level_children())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
-// validate_assets: loads every scene of the build list and every prefab under
-// assets/prefabs/ with the game's full list of component types, and reports each file
-// that names an unknown type or field, gives a field a value of the wrong type, refers
-// to nothing, or binds a method that does not exist; and each sound recipe under
-// assets/audio/ whose "samples" count is missing or is not what synthesis makes (see
-// write_sound_sample_counts). Exit 0 when all load, 1 otherwise.
+// validate_assets: loads every scene of the build list, with the children files its
+// objects name, and every prefab under assets/prefabs/ with the game's full list of
+// component types, and reports each file that names an unknown type or field, gives a
+// field a value of the wrong type, refers to nothing, or binds a method that does not
+// exist; and each sound recipe under assets/audio/ whose "samples" count is missing or is
+// not what synthesis makes (see write_sound_sample_counts). Exit 0 when all load, 1
+// otherwise.
 //
 //   validate_assets [ASSET_DIR]
 #include <iostream>
@@ -57,7 +58,9 @@ int Validate(const std::filesystem::path& assets) {
     }
     nf::Scene& scene = world.AddScene(nf::SceneRole::Staged, file, -1);
     nf::SceneLoader loader(world, scene, file);
-    report(file, loader.LoadSceneDocument(*document));
+    nf::Status loaded = loader.LoadSceneDocument(*document);
+    if (loaded) loaded = world.BuildEveryChildrenFile(scene);
+    report(file, loaded);
     world.UnloadScene(scene);
   }
 

@@ -30,6 +30,11 @@ class GameObject final : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;  // 0–31; physics queries filter by it
+  // A file of children not built yet, relative to the asset folder (empty: none). The
+  // world builds them the first time the object becomes active in a running scene, so a
+  // scene can carry content it may never show — the mission's thirty levels, of which
+  // one plays — without paying to build the rest.
+  std::string childrenFile;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

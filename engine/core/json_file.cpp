@@ -1,5 +1,6 @@
 #include "engine/core/json_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -72,6 +73,15 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (!in) return Read::Error(path.string() + ": cannot be read");
   return ParseJsonText(text, path.string());
+}
+
+bool IsSafeAssetName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ' ' || c == '/';
+  });
 }
 
 }  // namespace nf

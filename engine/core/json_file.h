@@ -31,4 +31,9 @@ Result<nlohmann::json> ParseJsonText(std::string_view text, std::string_view lab
 // Reads and parses a JSON file; the error names the file and where parsing failed.
 Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path);
 
+// Whether `name` names a file inside the asset folder and nothing else: relative, no
+// "..", no empty part, only letters, digits, '_', '-', '.', ' ' and '/'. Names that data
+// files give for other data files (prefabs, children files) are checked with it.
+bool IsSafeAssetName(std::string_view name);
+
 }  // namespace nf

@@ -1,7 +1,5 @@
 #include "engine/core/prefab_library.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
@@ -9,13 +7,9 @@
 namespace nf {
 namespace {
 
+// A prefab is named without its folder and extension, so a '.' has no place in the name.
 bool IsSafePrefabName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-  if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ' ' || c == '/';
-  });
+  return IsSafeAssetName(name) && name.find('.') == std::string_view::npos;
 }
 
 }  // namespace

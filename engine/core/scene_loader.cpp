@@ -8,7 +8,8 @@ namespace nf {
 namespace {
 
 constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer", "active",     "id",      "position",
-                                            "rotation", "scale",    "components", "children", "prefab"};
+                                            "rotation", "scale",    "components", "children", "prefab",
+                                            "childrenFile"};
 
 bool IsObjectKey(std::string_view key) {
   for (std::string_view known : kObjectKeys) {
@@ -105,8 +106,32 @@ Result<GameObject*> SceneLoader::LoadPrefabDocument(const Json& document) {
   return built;
 }
 
+Status SceneLoader::LoadChildrenDocument(GameObject& holder, const Json& document) {
+  if (!document.is_object() || !document.contains("children") || !document["children"].is_array()) {
+    return Fail("", "expected a children file: an object with \"children\", an array of objects");
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key != "children") return Fail("", "unknown children file key \"" + key + "\" (expected children)");
+  }
+  holder_ = &holder;
+  const std::string holderPath = holder.path();
+  for (const Json& node : document["children"]) {
+    Result<GameObject*> built = BuildObject(node, &holder.transform(), holderPath);
+    if (!built) {
+      RemoveBuiltObjects();
+      return built.status();
+    }
+  }
+  if (Status bound = BindReferences(); !bound) {
+    RemoveBuiltObjects();
+    return bound;
+  }
+  return Status::Ok();
+}
+
 void SceneLoader::RemoveBuiltObjects() {
-  for (GameObject* root : roots_) world_.Destroy(*root);
+  // At once: a children file's holder may be about to wake, and must not wake these.
+  for (GameObject* root : roots_) world_.RemoveNow(*root);
   roots_.clear();
 }
 
@@ -126,7 +151,7 @@ Result<GameObject*> SceneLoader::BuildObject(const Json& node, Transform* parent
   } else {
     object = &world_.NewObject(name, scene_, parent);
   }
-  if (!parent) roots_.push_back(object);
+  if (parent == (holder_ ? &holder_->transform() : nullptr)) roots_.push_back(object);
   std::string path = parentPath + "/" + object->name;
   if (Status s = ApplyObjectKeys(*object, node, path, isInstance); !s) return s;
   return object;
@@ -182,6 +207,15 @@ Status SceneLoader::ApplyObjectKeys(GameObject& object, const Json& node, const 
       if (Status s = ApplyComponent(object, entry, path, isInstance); !s) return s;
     }
   }
+  if (node.contains("childrenFile")) {
+    const Json& file = node["childrenFile"];
+    if (!file.is_string() || !IsSafeAssetName(file.get_ref<const std::string&>()) ||
+        !file.get_ref<const std::string&>().ends_with(".json")) {
+      return Fail(path, "childrenFile: expected a relative \".json\" file name inside the asset folder, of letters, "
+                        "digits, '_', '-', '.', ' ' and '/'");
+    }
+    object.childrenFile = file.get<std::string>();
+  }
   if (node.contains("children")) {
     if (!node["children"].is_array()) return Fail(path, "\"children\" must be an array");
     for (const Json& child : node["children"]) {
@@ -236,7 +270,7 @@ void SceneLoader::DeferReference(std::string reference, std::function<Status(Gam
 
 Result<GameObject*> SceneLoader::LoadPrefab(std::string_view name) { return world_.prefabs().Get(name); }
 
-GameObject* SceneLoader::Resolve(const std::string& reference) const {
+GameObject* SceneLoader::Resolve(const std::string& reference, const std::vector<GameObject*>& pathRoots) const {
   if (reference.starts_with('#')) {
     for (const auto& [id, object] : ids_) {
       if (id == reference.substr(1)) return object;
@@ -249,7 +283,7 @@ GameObject* SceneLoader::Resolve(const std::string& reference) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (GameObject* root : roots_) {
+  for (GameObject* root : pathRoots) {
     if (root->name != rootName) continue;
     if (Transform* found = root->transform().Find(rest)) return &found->gameObject();
   }
@@ -257,8 +291,9 @@ GameObject* SceneLoader::Resolve(const std::string& reference) const {
 }
 
 Status SceneLoader::BindReferences() {
+  const std::vector<GameObject*> pathRoots = holder_ ? world_.RootObjects(scene_) : roots_;
   for (PendingReference& pending : pending_) {
-    GameObject* target = Resolve(pending.reference);
+    GameObject* target = Resolve(pending.reference, pathRoots);
     if (!target) {
       return Fail(pending.where, "reference \"" + pending.reference +
                                      "\" names no object in the file (expected \"/Root/Child\" or \"#id\")");

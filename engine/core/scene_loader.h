@@ -9,11 +9,16 @@
 // An object:     {"name": "Wolf", "tag": "Enemy", "layer": 9, "active": true, "id": "wolf",
 //                 "position": [x, y, z], "rotation": [x°, y°, z°], "scale": [x, y, z],
 //                 "components": [{"type": "AIBehaviour", "enabled": true, "speed": 3}, …],
-//                 "children": [<object>, …]}
+//                 "children": [<object>, …], "childrenFile": "scenes/mission/level04.json"}
 // or an instance of a prefab, with overrides:
 //                {"prefab": "wolf", "name": "Wolf 2", "position": […],
 //                 "components": [{"type": "AIBehaviour", "speed": 4}], "children": […]}
 // A reference is "/Root/Child" within the same file, "#id", or {"prefab": "name"}.
+//
+// A children file, {"children": [<object>, …]}, holds more children of the object that
+// names it, built only when that object first becomes active (World::BuildChildrenFile).
+// Its "/Root/Child" references start at the roots of the scene it is built into, so they
+// read as they would in the scene file itself.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +43,9 @@ class SceneLoader final : public LoadContext {
   Status LoadSceneDocument(const Json& document);
   // Builds the one object of a prefab document.
   Result<GameObject*> LoadPrefabDocument(const Json& document);
+  // Builds a children file's objects under `holder`, an object of the loader's scene. On
+  // error `holder` keeps none of them.
+  Status LoadChildrenDocument(GameObject& holder, const Json& document);
 
   // LoadContext
   void DeferReference(std::string reference, std::function<Status(GameObject&)> bind) override;
@@ -56,16 +64,18 @@ class SceneLoader final : public LoadContext {
   Status ApplyObjectKeys(GameObject& object, const Json& node, const std::string& path, bool isInstance);
   Status ApplyComponent(GameObject& object, const Json& entry, const std::string& path, bool isInstance);
   Status BindReferences();
-  GameObject* Resolve(const std::string& reference) const;
+  // `pathRoots`: where "/Root/…" paths start.
+  GameObject* Resolve(const std::string& reference, const std::vector<GameObject*>& pathRoots) const;
   Status Fail(const std::string& where, const std::string& message) const;
   void RemoveBuiltObjects();
 
   World& world_;
   Scene& scene_;
+  GameObject* holder_ = nullptr;  // a children file's holder, or none for scenes and prefabs
   std::string fileLabel_;
   std::string assetDirectory_;
   std::string where_;  // the object and field being read, for deferred references
-  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> roots_;  // the objects built at the top (under holder_ for a children file)
   std::vector<std::pair<std::string, GameObject*>> ids_;
   std::vector<PendingReference> pending_;
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
+#include "engine/core/json_file.h"
 #include "engine/core/prefab_library.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/scene_manager.h"
 
 namespace nf {
@@ -246,6 +249,7 @@ GameObject& World::CloneTree(const GameObject& original, Scene& scene, Transform
     copy.tag = source.tag;
     copy.layer = source.layer;
     copy.activeSelf_ = source.activeSelf_;
+    copy.childrenFile = source.childrenFile;
     copy.transform_.localPosition = source.transform_.localPosition;
     copy.transform_.localRotation = source.transform_.localRotation;
     copy.transform_.localScale = source.transform_.localScale;
@@ -299,6 +303,11 @@ void World::RefreshActivation(GameObject& object) {
   bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : object.scene_->isRunning();
   bool nowActive = parentActive && object.activeSelf_ && !object.removalPending_;
   if (nowActive == object.activeInHierarchy_) return;
+  if (nowActive) {
+    std::vector<std::string> expanding;
+    Status failure = Status::Ok();  // each failure is logged as it happens
+    BuildChildrenFilesIn(object, true, expanding, failure);
+  }
 
   // Every object of the part that changes gets its new state first, so that hooks
   // see the whole subtree as it now is; then the hooks run, parents before children.
@@ -330,6 +339,46 @@ void World::RefreshActivation(GameObject& object) {
       }
     }
   }
+}
+
+void World::BuildChildrenFilesIn(GameObject& object, bool activatingOnly, std::vector<std::string>& expanding,
+                                 Status& firstFailure) {
+  if (activatingOnly && (!object.activeSelf_ || object.removalPending_ || object.activeInHierarchy_)) return;
+  const std::string file = object.childrenFile;
+  if (!file.empty()) {
+    Status built = Status::Ok();
+    if (std::find(expanding.begin(), expanding.end(), file) != expanding.end()) {
+      object.childrenFile.clear();
+      built = Status::Error(file + ": " + object.path() + ": childrenFile: the file's children name the file itself");
+    } else {
+      built = BuildChildrenFile(object);
+    }
+    if (!built) {
+      if (activatingOnly) log_.Error(built.message());
+      if (firstFailure) firstFailure = built;
+    }
+    expanding.push_back(file);
+  }
+  for (Transform* child : object.transform_.children_) {
+    BuildChildrenFilesIn(child->gameObject(), activatingOnly, expanding, firstFailure);
+  }
+  if (!file.empty()) expanding.pop_back();
+}
+
+Status World::BuildChildrenFile(GameObject& object) {
+  const std::string file = std::exchange(object.childrenFile, std::string());
+  if (file.empty()) return Status::Ok();
+  Result<Json> document = ReadJsonFile(settings_.assetDirectory / file);
+  if (!document) return document.status();
+  SceneLoader loader(*this, *object.scene_, file);
+  return loader.LoadChildrenDocument(object, *document);
+}
+
+Status World::BuildEveryChildrenFile(const Scene& scene) {
+  Status firstFailure = Status::Ok();
+  std::vector<std::string> expanding;
+  for (GameObject* root : RootObjects(scene)) BuildChildrenFilesIn(*root, false, expanding, firstFailure);
+  return firstFailure;
 }
 
 void World::WakeComponent(Component& component) {

@@ -163,6 +163,14 @@ class World {
   // Attaches without waking; the caller activates the tree afterwards.
   Component& Attach(GameObject& object, std::unique_ptr<Component> component);
   GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent);
+  // Builds the object's children file now (see GameObject::childrenFile), not awake, and
+  // empties the field; a failure leaves the object without those children. Activation
+  // does this by itself; tools that read a scene without running it call
+  // BuildEveryChildrenFile to see all of it.
+  Status BuildChildrenFile(GameObject& object);
+  Status BuildEveryChildrenFile(const Scene& scene);
+  // Removes the object's tree at once, not at the end of the frame.
+  void RemoveNow(GameObject& object) { RemoveObjectTree(object); }
   // Brings the object's activeInHierarchy up to date, running Awake/OnEnable or
   // OnDisable on the part of its subtree that changed.
   void RefreshActivation(GameObject& object);
@@ -193,6 +201,12 @@ class World {
   void RemoveComponent(Component& component);
   void DeleteObject(GameObject& object);
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  // Builds the children files in `object`'s subtree, with `activatingOnly` just in the
+  // part about to become active (logging each failure); the first failure lands in
+  // `firstFailure`. `expanding` holds the files whose children are being walked, so that a
+  // file that names itself, directly or not, is an error and not an endless tree.
+  void BuildChildrenFilesIn(GameObject& object, bool activatingOnly, std::vector<std::string>& expanding,
+                            Status& firstFailure);
   void SetSceneOfSubtree(GameObject& object, Scene& scene);
   void CompactLists();
 

@@ -222,6 +222,87 @@ TEST_F(Scenes, APrefabInstanceInASceneTakesItsOverrides) {
 }
 
 // A bad file, then the fragments its one error line must carry.
+// A children file: built when its object first wakes, never while it sleeps, and once.
+TEST_F(Scenes, AChildrenFileIsBuiltWhenItsObjectFirstWakesAndOnlyThen) {
+  test.assets().Write("scenes/more.json", R"({"children": [
+    {"name": "Inner", "components": [{"type": "Recorder", "label": "inner", "other": "/Outside", "peer": "#deep"}],
+     "children": [{"name": "Deep", "id": "deep", "components": [{"type": "Recorder", "label": "deep"}]}]}]})");
+  ASSERT_TRUE(test.LoadSceneText(R"({"objects": [
+    {"name": "Holder", "active": false, "childrenFile": "scenes/more.json",
+     "children": [{"name": "Written", "components": [{"type": "Recorder", "label": "written"}]}]},
+    {"name": "Outside"}]})"));
+  GameObject* holder = world.FindByPath("/Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->transform().childCount(), 1) << "nothing is built while the holder sleeps";
+
+  holder->SetActive(true);
+  ASSERT_EQ(holder->transform().childCount(), 2);
+  auto* inner = world.FindByPath("/Holder/Inner")->GetComponent<Recorder>();
+  ASSERT_TRUE(inner->other);
+  EXPECT_EQ(inner->other.get(), world.FindByPath("/Outside")) << "paths start at the scene's roots";
+  ASSERT_TRUE(inner->peer);
+  EXPECT_EQ(inner->peer->label, "deep");
+  EXPECT_EQ(JournalOf("Awake"), (std::vector<std::string>{"written.Awake", "inner.Awake", "deep.Awake"}));
+
+  holder->SetActive(false);
+  holder->SetActive(true);
+  EXPECT_EQ(holder->transform().childCount(), 2) << "built once";
+  EXPECT_FALSE(test.log().Contains("childrenFile"));
+}
+
+// A children file that cannot be built leaves its holder waking without those children,
+// with an error line naming the file and what is wrong.
+TEST_F(Scenes, ABadChildrenFileIsAnErrorLineAndItsHolderWakesWithoutIt) {
+  struct Case {
+    const char* file;
+    const char* text;  // nullptr: the file is missing
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"scenes/missing.json", nullptr, "scenes/missing.json: cannot be read"},
+      {"scenes/field.json", R"({"children": [{"name": "A", "components": [{"type": "Recorder", "speed": 1}]}]})",
+       "unknown field \"speed\""},
+      {"scenes/reference.json", R"({"children": [{"name": "A", "components": [{"type": "Recorder", "other": "/Nowhere"}]}]})",
+       "\"/Nowhere\" names no object"},
+      {"scenes/self.json", R"({"children": [{"name": "Again", "childrenFile": "scenes/self.json"}]})",
+       "name the file itself"},
+      {"scenes/shape.json", R"({"objects": []})", "expected a children file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Journal().clear();
+    test.log().ClearCaptured();
+    if (c.text) test.assets().Write(c.file, c.text);
+    ASSERT_TRUE(test.LoadSceneText(std::string(R"({"objects": [{"name": "Holder", "active": false, "childrenFile": ")") +
+                                   c.file + R"(", "components": [{"type": "Recorder", "label": "holder"}]}]})"));
+    GameObject* holder = world.FindByPath("/Holder");
+    holder->SetActive(true);
+    EXPECT_TRUE(holder->activeInHierarchy());
+    EXPECT_TRUE(test.log().Contains(c.fragment)) << "lacks: " << c.fragment;
+    EXPECT_TRUE(test.log().Contains(c.file));
+    const bool selfNaming = std::string_view(c.file) == "scenes/self.json";
+    EXPECT_EQ(holder->transform().childCount(), selfNaming ? 1 : 0) << "no partial children";
+    EXPECT_EQ(JournalOf("Awake"), (std::vector<std::string>{"holder.Awake"}));
+  }
+}
+
+// Tools that read a scene without running it see every children file's objects.
+TEST_F(Scenes, EveryChildrenFileOfASceneThatDoesNotRunCanBeBuiltAtOnce) {
+  test.assets().Write("scenes/a.json", R"({"children": [{"name": "FromA", "childrenFile": "scenes/b.json"}]})");
+  test.assets().Write("scenes/b.json", R"({"children": [{"name": "FromB", "components": [{"type": "Recorder"}]}]})");
+  Scene& staged = world.AddScene(SceneRole::Staged, "staged", -1);
+  SceneLoader loader(world, staged, "staged.json");
+  Result<Json> document = ParseJsonText(
+      R"({"objects": [{"name": "Level", "active": false, "childrenFile": "scenes/a.json"}]})", "staged.json");
+  ASSERT_TRUE(document.ok());
+  ASSERT_TRUE(loader.LoadSceneDocument(*document));
+  ASSERT_TRUE(world.BuildEveryChildrenFile(staged));
+  GameObject* level = world.RootObjects(staged).front();
+  ASSERT_NE(level->transform().Find("FromA/FromB"), nullptr);
+  EXPECT_TRUE(JournalOf("Awake").empty()) << "nothing wakes in a scene that does not run";
+  world.UnloadScene(staged);
+}
+
 struct BadFileCase {
   const char* name;
   const char* json;
@@ -263,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MissingPrefab", R"({"objects": [{"prefab": "ghost", "name": "G"}]})", {"prefabs/ghost.json", "cannot be read"}},
         BadFileCase{"PrefabOutsideTheFolder", R"({"objects": [{"prefab": "../secret", "name": "G"}]})",
                     {"is not a relative name"}},
+        BadFileCase{"ChildrenFileOutsideTheFolder",
+                    R"({"objects": [{"name": "A", "active": false, "childrenFile": "../secret.json"}]})",
+                    {"/A", "childrenFile", "inside the asset folder"}},
         BadFileCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})", {"/A", "layer"}},
         BadFileCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown object key \"colour\""}},
         BadFileCase{"NumberBeyondADouble", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
