@@ -16,7 +16,8 @@ void RegisterNavigationTypes(TypeRegistry& types) {
         .Field("cellSize", &NavMeshSurface::cellSize, {0.01, 10, "units"})
         .Field("cellHeight", &NavMeshSurface::cellHeight, {0.01, 10, "units"})
         .Field("bakedFile", &NavMeshSurface::bakedFile)
-        .Field("maxAgents", &NavMeshSurface::maxAgents, {1, 1000, "agents"})
+        // A crowd slot is a few hundred bytes; the enemies benchmark runs 1,000 wolves and the player.
+        .Field("maxAgents", &NavMeshSurface::maxAgents, {1, 4096, "agents"})
         .Field("maxAgentRadius", &NavMeshSurface::maxAgentRadius, {0.01, 10, "units"});
   });
   types.Register<NavMeshAgent>("NavMeshAgent", [](TypeBuilder<NavMeshAgent>& t) {
