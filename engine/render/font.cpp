@@ -250,7 +250,7 @@ const Font::Baked& Font::Bake(int size) const {
   std::vector<int> codepoints = BakedSet();
   std::vector<stbtt_packedchar> chars(codepoints.size());
   for (int dimension = 256; dimension <= 4096; dimension *= 2) {
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(dimension) * static_cast<std::size_t>(dimension));
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(dimension) * static_cast<std::size_t>(dimension));
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, coverage.data(), dimension, dimension, 0, 1, nullptr) == 0) break;
     stbtt_pack_range range{};
@@ -261,9 +261,7 @@ const Font::Baked& Font::Bake(int size) const {
     int packed = stbtt_PackFontRanges(&pack, impl_->data.data(), 0, &range, 1);
     stbtt_PackEnd(&pack);
     if (packed == 0) continue;
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-    for (std::size_t p = 0; p < coverage.size(); ++p) rgba[p * 4 + 3] = coverage[p];
-    Texture texture = Texture::Flat("font atlas " + std::to_string(size), dimension, dimension, std::move(rgba));
+    Texture texture = Texture::Coverage("font atlas " + std::to_string(size), dimension, dimension, std::move(coverage));
     texture.SetWrap(TextureWrap::Clamp);
     texture.SetFilter(TextureFilter::Bilinear);
     baked->texture = std::make_shared<const Texture>(std::move(texture));

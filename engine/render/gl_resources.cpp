@@ -114,7 +114,10 @@ GLuint GlResources::Cube(const Texture* texture) {
 GLuint GlResources::Upload(const Texture& texture) {
   const GLsizei w = texture.width();
   const GLsizei h = texture.height();
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  const std::size_t row = static_cast<std::size_t>(w) * static_cast<std::size_t>(texture.bytesPerPixel());
+  const bool coverage = texture.format() == TextureFormat::Coverage8;
+  const GLint internalFormat = coverage ? GL_R8 : GL_RGBA8;
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
   const std::size_t faceBytes = row * static_cast<std::size_t>(h);
   const GLenum target = texture.shape() == TextureShape::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   GLuint id = 0;
@@ -128,11 +131,11 @@ GLuint GlResources::Upload(const Texture& texture) {
       std::memcpy(flipped.data() + static_cast<std::size_t>(h - 1 - y) * row,
                   texture.pixels().data() + static_cast<std::size_t>(y) * row, row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, flipped.data());
   } else {
     // Cube faces are addressed with their first row at the top, as stored.
     for (GLenum face = 0; face < kCubeFaces; ++face) {
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE,
                    texture.pixels().data() + faceBytes * face);
     }
   }

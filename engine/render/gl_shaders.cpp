@@ -167,12 +167,15 @@ const char* const kParticleFragment = NF_SCENE_BLOCK NF_FOG_FUNCTION NF_BRIGHTNE
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uAdditive;  // 1: premultiplied for ONE, ONE blending; fog fades it out
+uniform float uCoverage;  // 1: the texture holds coverage in red (a world-space canvas's font atlas)
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+  vec4 texel = texture(uMainTex, vUv);
+  if (uCoverage > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  vec4 c = texel * uColor * vColor;
   float visible = FogVisibility(vDistance);
   if (uAdditive > 0.5) {
     fragColor = vec4(Brightened(c.rgb) * c.a * visible, 0.0);
@@ -223,11 +226,14 @@ void main() {
 
 const char* const kUiFragment = R"(
 uniform sampler2D uTexture;
+uniform float uCoverage;  // 1: the texture holds coverage in red (a font atlas), drawn as white with that alpha
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 texel = texture(uTexture, vUv);
+  if (uCoverage > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  fragColor = texel * vColor;
 }
 )";
 

@@ -46,6 +46,13 @@ void DrawRange(std::uint32_t firstIndex, std::uint32_t indexCount, RenderStats& 
   ++stats.drawCalls;
 }
 
+// Binds the range's texture and tells the program whether it holds coverage only.
+void BindTexture(const Texture* texture, GLint coverageUniform, GlResources& resources) {
+  glBindTexture(GL_TEXTURE_2D, resources.Flat(texture));
+  const bool coverage = texture != nullptr && !texture->empty() && texture->format() == TextureFormat::Coverage8;
+  glUniform1f(coverageUniform, coverage ? 1.0f : 0.0f);
+}
+
 bool SeenBy(const UiWorldRange& range, std::uint32_t cullingMask) {
   return range.indexCount > 0 && range.layer >= 0 && range.layer < 32 && ((cullingMask >> range.layer) & 1u) != 0;
 }
@@ -62,6 +69,7 @@ Result<std::unique_ptr<GlUiPass>> GlUiPass::Create() {
   glUseProgram(pass->program_.id());
   pass->program_.BindSampler("uTexture", 0);
   pass->screenSize_ = pass->program_.Uniform("uScreenSize");
+  pass->coverage_ = pass->program_.Uniform("uCoverage");
   pass->worldProgram_ = std::move(*worldProgram);
   pass->worldProgram_.BindBlock("Scene", glsl::kSceneBinding);
   glUseProgram(pass->worldProgram_.id());
@@ -69,6 +77,7 @@ Result<std::unique_ptr<GlUiPass>> GlUiPass::Create() {
   // The particle fragment stage's material uniforms: no tint, alpha blended.
   glUniform4f(pass->worldProgram_.Uniform("uColor"), 1, 1, 1, 1);
   glUniform1f(pass->worldProgram_.Uniform("uAdditive"), 0);
+  pass->worldCoverage_ = pass->worldProgram_.Uniform("uCoverage");
   MakeVertexArray<UiVertex>(pass->vao_, pass->vertexBuffer_, pass->indexBuffer_);
   MakeVertexArray<UiWorldVertex>(pass->worldVao_, pass->worldVertexBuffer_, pass->worldIndexBuffer_);
   return Result<std::unique_ptr<GlUiPass>>(std::move(pass));
@@ -109,7 +118,7 @@ void GlUiPass::Draw(const UiBatch& batch, glm::ivec2 size, GlResources& resource
       glDisable(GL_SCISSOR_TEST);
       clipping = false;
     }
-    glBindTexture(GL_TEXTURE_2D, resources.Flat(range.texture.get()));
+    BindTexture(range.texture.get(), coverage_, resources);
     DrawRange(range.firstIndex, range.indexCount, stats);
   }
   if (clipping) glDisable(GL_SCISSOR_TEST);
@@ -135,7 +144,7 @@ void GlUiPass::DrawWorld(const UiBatch& batch, std::uint32_t cullingMask, GlReso
   glActiveTexture(GL_TEXTURE0);
   for (const UiWorldRange& range : ranges) {
     if (!SeenBy(range, cullingMask)) continue;
-    glBindTexture(GL_TEXTURE_2D, resources.Flat(range.texture.get()));
+    BindTexture(range.texture.get(), worldCoverage_, resources);
     DrawRange(range.firstIndex, range.indexCount, stats);
   }
   glBindVertexArray(0);

@@ -36,6 +36,8 @@ class GlUiPass {
   GlUiPass() = default;
   GlProgram program_;
   GLint screenSize_ = -1;
+  GLint coverage_ = -1;       // the screen program's uCoverage
+  GLint worldCoverage_ = -1;  // the world program's uCoverage
   GLuint vao_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;

@@ -22,15 +22,28 @@ Texture Texture::Flat(std::string name, int width, int height, std::vector<std::
   return t;
 }
 
+Texture Texture::Coverage(std::string name, int width, int height, std::vector<std::uint8_t> coverage) {
+  assert(width > 0 && height > 0);
+  assert(coverage.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  Texture t;
+  t.name_ = std::move(name);
+  t.format_ = TextureFormat::Coverage8;
+  t.width_ = width;
+  t.height_ = height;
+  t.pixels_ = std::move(coverage);
+  t.contentId_ = NextContentId();
+  return t;
+}
+
 Result<Texture> Texture::Cube(std::string name, const std::array<Texture, kCubeFaces>& faces) {
   static constexpr const char* kFaceNames[kCubeFaces] = {"+X", "-X", "+Y", "-Y", "+Z", "-Z"};
   const int size = faces[0].width();
   for (int i = 0; i < kCubeFaces; ++i) {
     const Texture& face = faces[static_cast<std::size_t>(i)];
-    if (face.shape() != TextureShape::Flat || face.empty() || face.width() != size ||
-        face.height() != size) {
+    if (face.shape() != TextureShape::Flat || face.format() != TextureFormat::Rgba8 || face.empty() ||
+        face.width() != size || face.height() != size) {
       return Result<Texture>::Error("cube map " + name + ": face " + kFaceNames[i] + " (" +
-                                    face.name() + ") must be a square image of " +
+                                    face.name() + ") must be a square RGBA image of " +
                                     std::to_string(size) + " × " + std::to_string(size) +
                                     " pixels like face +X");
     }
@@ -48,7 +61,7 @@ Result<Texture> Texture::Cube(std::string name, const std::array<Texture, kCubeF
 }
 
 Texture::Texture(const Texture& other)
-    : name_(other.name_), shape_(other.shape_), width_(other.width_), height_(other.height_),
+    : name_(other.name_), shape_(other.shape_), format_(other.format_), width_(other.width_), height_(other.height_),
       pixels_(other.pixels_), wrap_(other.wrap_), filter_(other.filter_),
       contentId_(other.empty() ? 0 : NextContentId()) {}
 
@@ -58,7 +71,7 @@ Texture& Texture::operator=(const Texture& other) {
 }
 
 Texture::Texture(Texture&& other) noexcept
-    : name_(std::move(other.name_)), shape_(other.shape_), width_(other.width_),
+    : name_(std::move(other.name_)), shape_(other.shape_), format_(other.format_), width_(other.width_),
       height_(other.height_), pixels_(std::move(other.pixels_)), wrap_(other.wrap_),
       filter_(other.filter_), contentId_(other.contentId_) {
   other = Texture();
@@ -68,6 +81,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
   if (this != &other) {
     name_ = std::move(other.name_);
     shape_ = other.shape_;
+    format_ = other.format_;
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = std::move(other.pixels_);
@@ -76,6 +90,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     contentId_ = other.contentId_;
     other.name_.clear();
     other.shape_ = TextureShape::Flat;
+    other.format_ = TextureFormat::Rgba8;
     other.width_ = 0;
     other.height_ = 0;
     other.pixels_.clear();
@@ -88,7 +103,8 @@ std::array<std::uint8_t, 4> Texture::Pixel(int x, int y, int face) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_ && face >= 0 && face < faces());
   std::size_t at = ((static_cast<std::size_t>(face) * static_cast<std::size_t>(height_) +
                      static_cast<std::size_t>(y)) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)) * 4;
+                    static_cast<std::size_t>(x)) * static_cast<std::size_t>(bytesPerPixel());
+  if (format_ == TextureFormat::Coverage8) return {255, 255, 255, pixels_[at]};
   return {pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]};
 }
 

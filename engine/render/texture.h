@@ -1,5 +1,6 @@
-// A texture as plain data: RGBA8 pixels, top row first, either one flat image or the six
-// faces of a cube map, plus how it wraps and filters. PNG files and texture recipes make
+// A texture as plain data: RGBA8 pixels (or, for font atlases, one coverage byte a
+// pixel), top row first, either one flat image or the six faces of a cube map, plus how
+// it wraps and filters. PNG files and texture recipes make
 // them; the renderer uploads each content id once. Colours are used as stored (no
 // sRGB conversion anywhere in the pipeline).
 #pragma once
@@ -21,6 +22,11 @@ enum class TextureShape {
 
 enum class TextureWrap { Repeat, Clamp };
 
+enum class TextureFormat {
+  Rgba8,      // four bytes a pixel
+  Coverage8,  // one byte a pixel: white, that byte its alpha (a quarter of the memory, for font atlases)
+};
+
 enum class TextureFilter {
   Point,      // nearest pixel, no mipmaps
   Bilinear,   // blends neighbouring pixels, no mipmaps (UI images, font atlases)
@@ -35,6 +41,9 @@ class Texture {
   Texture() = default;
   // `rgba` holds width × height pixels, four bytes each, top row first.
   static Texture Flat(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+  // `coverage` holds width × height bytes, top row first: a flat white image whose alpha
+  // they are.
+  static Texture Coverage(std::string name, int width, int height, std::vector<std::uint8_t> coverage);
   // Six square faces of equal size and shape Flat, in GL's order (+X, -X, +Y, -Y, +Z, -Z).
   static Result<Texture> Cube(std::string name, const std::array<Texture, kCubeFaces>& faces);
   // Copies and moves count as new content: the renderer uploads them afresh.
@@ -48,9 +57,12 @@ class Texture {
   int width() const { return width_; }    // pixels (of one face for a cube)
   int height() const { return height_; }  // pixels (of one face for a cube)
   int faces() const { return shape_ == TextureShape::Cube ? kCubeFaces : 1; }
-  // All faces' pixels, one after another, each top row first.
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
+  // All faces' pixels, one after another, each top row first, bytesPerPixel() each.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  // RGBA of one pixel; x from the left, y from the top.
+  // RGBA of one pixel (a coverage pixel reads as white with its alpha); x from the left,
+  // y from the top.
   std::array<std::uint8_t, 4> Pixel(int x, int y, int face = 0) const;
   TextureWrap wrap() const { return wrap_; }
   TextureFilter filter() const { return filter_; }
@@ -62,6 +74,7 @@ class Texture {
  private:
   std::string name_;
   TextureShape shape_ = TextureShape::Flat;
+  TextureFormat format_ = TextureFormat::Rgba8;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;

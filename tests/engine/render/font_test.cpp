@@ -126,6 +126,9 @@ TEST_F(FontTest, BakesOneAtlasPerSizeWithCoverageInAlpha) {
   }
   EXPECT_GT(covered, 1000);
   EXPECT_EQ(a->Pixel(0, 0)[0], 255);
+  // One byte a pixel, not four: the title's atlas alone would hold 16 MiB as RGBA.
+  EXPECT_EQ(a->format(), TextureFormat::Coverage8);
+  EXPECT_EQ(a->pixels().size(), static_cast<std::size_t>(a->width()) * static_cast<std::size_t>(a->height()));
   // Sizes beyond the largest are drawn at the largest, whose atlas still holds every glyph.
   EXPECT_EQ(font_->Atlas(1000), font_->Atlas(200));
 }
