@@ -83,8 +83,12 @@ Status SceneLoader::LoadSceneDocument(const Json& document) {
   if (!document.contains("objects") || !document["objects"].is_array()) {
     return Fail("", "\"objects\" must be an array of objects");
   }
-  for (const Json& node : document["objects"]) {
-    Result<GameObject*> built = BuildObject(node, nullptr, "");
+  return BuildAndBind(document["objects"], nullptr, "");
+}
+
+Status SceneLoader::BuildAndBind(const Json& nodes, Transform* parent, const std::string& parentPath) {
+  for (const Json& node : nodes) {
+    Result<GameObject*> built = BuildObject(node, parent, parentPath);
     if (!built) {
       RemoveBuiltObjects();
       return built.status();
@@ -114,19 +118,7 @@ Status SceneLoader::LoadChildrenDocument(GameObject& holder, const Json& documen
     if (key != "children") return Fail("", "unknown children file key \"" + key + "\" (expected children)");
   }
   holder_ = &holder;
-  const std::string holderPath = holder.path();
-  for (const Json& node : document["children"]) {
-    Result<GameObject*> built = BuildObject(node, &holder.transform(), holderPath);
-    if (!built) {
-      RemoveBuiltObjects();
-      return built.status();
-    }
-  }
-  if (Status bound = BindReferences(); !bound) {
-    RemoveBuiltObjects();
-    return bound;
-  }
-  return Status::Ok();
+  return BuildAndBind(document["children"], &holder.transform(), holder.path());
 }
 
 void SceneLoader::RemoveBuiltObjects() {

@@ -60,6 +60,9 @@ class SceneLoader final : public LoadContext {
     std::string where;  // "object path: Type.field"
   };
 
+  // Builds each of `nodes` under `parent`, then binds the references; on error removes
+  // what it built.
+  Status BuildAndBind(const Json& nodes, Transform* parent, const std::string& parentPath);
   Result<GameObject*> BuildObject(const Json& node, Transform* parent, const std::string& parentPath);
   Status ApplyObjectKeys(GameObject& object, const Json& node, const std::string& path, bool isInstance);
   Status ApplyComponent(GameObject& object, const Json& entry, const std::string& path, bool isInstance);
