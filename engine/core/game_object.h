@@ -32,8 +32,8 @@ class GameObject final : public Object {
   int layer = 0;  // 0–31; physics queries filter by it
   // A file of children not built yet, relative to the asset folder (empty: none). The
   // world builds them the first time the object becomes active in a running scene, so a
-  // scene can carry content it may never show — the mission's thirty levels, of which
-  // one plays — without paying to build the rest.
+  // scene can carry content it may never show (many levels, of which one plays) without
+  // paying to build the rest.
   std::string childrenFile;
 
   Transform& transform() { return transform_; }
