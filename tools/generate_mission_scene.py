@@ -872,7 +872,9 @@ def main_library():
     g += wall("Archive Wall", (12, 36), (31, 36), 8, 1, gaps=[(4, 3)])
     g.append(box("Archive Shelf", [22, 2, 44], [14, 4, 1.2], BOOKS))
     g.append(ceiling(-31, -47, 31, 47, 8, WOOD))
-    stands = [(-26, -44), (0, -44), (26, -42), (-14, -34.5), (14, -29.5), (28, -32), (-28, -22), (0, -19),
+    # (-11, -45.5) lights the first stretch of the corridor the mission opens on, which was
+    # four-fifths black before the first torch 20 m ahead.
+    stands = [(-26, -44), (-11, -45.5), (0, -44), (26, -42), (-14, -34.5), (14, -29.5), (28, -32), (-28, -22), (0, -19),
               (-26, -12), (0, -12), (-12, 0), (-4, 0), (4, 0), (0, 10), (-26, 12), (-12, 24), (12, 24), (0, 36),
               (-30, 42), (27, 38)]
     level.add_torches(stands, height=1.6, intensity=1.8, light_range=9)
