@@ -1,6 +1,7 @@
 #include "armory/register_armory_types.h"
 
 #include "armory/garage.h"
+#include "armory/gun_list_entry.h"
 #include "armory/turntable.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
@@ -15,6 +16,9 @@ void RegisterArmoryTypes(TypeRegistry& types) {
   // asyncOper is run state, so neither is scene data.
   types.Register<Turntable>("Turntable", [](TypeBuilder<Turntable>& t) {
     t.Field("degreesPerSecond", &Turntable::degreesPerSecond);
+  });
+  types.Register<GunListEntry>("GunListEntry", [](TypeBuilder<GunListEntry>& t) {
+    t.Field("gunName", &GunListEntry::gunName).Field("priceLabel", &GunListEntry::priceLabel);
   });
   types.Register<Garage>("Garage", [](TypeBuilder<Garage>& t) {
     t.Field("catalogue", &Garage::catalogue)

@@ -264,12 +264,16 @@ def counters():
 
 
 def gun_list(catalogue):
-    """The gun list: one button per gun, children Highlight (0), Label, Owned (2), Badge (3)."""
+    """The gun list: one button per gun, children Highlight (0), Label, Kind (2), Badge (3);
+    Kind shows the price until the gun is owned (GunListEntry)."""
     buttons = []
     for i, gun in enumerate(catalogue["guns"]):
-        buttons.append(obj("gunButton%d" % i, components=[
+        button = "gunButton%d" % i
+        buttons.append(obj(button, components=[
             rect((0, 0), (0, i * 84), (250, 76)), image(DARK_BUTTON),
-            {"type": "Button", "onClick": [call("OnClickGunButton", i)]}], children=[
+            {"type": "Button", "onClick": [call("OnClickGunButton", i)]},
+            {"type": "GunListEntry", "gunName": gun["name"],
+             "priceLabel": CANVAS + "/gunList/gunsScrollViewButtons/" + button + "/Kind"}], children=[
             obj("Highlight", active=False, components=[fill(), image((0.75, 0.12, 0.08, 0.55))]),
             label("Label", (0, 0.5), (14, -10), (230, 30), gun["name"], font=22, align=LEFT, pivot=(0, 0.5)),
             label("Kind", (0, 0.5), (14, 18), (230, 24), "Free" if gun["unlocked"] else "Price %d" % gun["price"],

@@ -91,6 +91,13 @@ TEST_F(Purchases, BuyingAGunPaysBothPricesOwnsItAndGivesOneDiamondBack) {
   EXPECT_TRUE(Shows(Ui("upgradeButton")));
   EXPECT_TRUE(Shows(Ui("skinsPanel/textureParent/skinPanel2")));
   EXPECT_FALSE(Shows(Ui("priceTextObject")));
+  // The gun list shows the purchase from the next frame; the others keep their prices.
+  const std::string list = Ui("gunList/gunsScrollViewButtons/");
+  EXPECT_EQ(TextOf(list + "gunButton2/Kind"), "Price 1500");
+  Step();
+  EXPECT_EQ(TextOf(list + "gunButton2/Kind"), "Owned");
+  EXPECT_EQ(TextOf(list + "gunButton0/Kind"), "Owned");
+  EXPECT_EQ(TextOf(list + "gunButton1/Kind"), "Price 250");
 }
 
 TEST_F(Purchases, ASecondConfirmationOfTheSameOfferPaysNothing) {
