@@ -18,22 +18,22 @@
 namespace nf {
 namespace {
 
-SettingSpec Number(std::string_view key, std::string_view label, float defaultValue, float lowest, float highest,
+SettingDefinition Number(std::string_view key, std::string_view label, float defaultValue, float lowest, float highest,
                    float step) {
-  return SettingSpec{key, label, SettingKind::Number, defaultValue, lowest, highest, step, {}, {}};
+  return SettingDefinition{key, label, SettingKind::Number, defaultValue, lowest, highest, step, {}, {}};
 }
 
-SettingSpec Choice(std::string_view key, std::string_view label, int defaultValue, std::vector<int> choices,
+SettingDefinition Choice(std::string_view key, std::string_view label, int defaultValue, std::vector<int> choices,
                    std::vector<std::string_view> captions) {
-  return SettingSpec{key, label, SettingKind::Choice, static_cast<float>(defaultValue), 0, 0, 0, std::move(choices),
+  return SettingDefinition{key, label, SettingKind::Choice, static_cast<float>(defaultValue), 0, 0, 0, std::move(choices),
                      std::move(captions)};
 }
 
-SettingSpec Toggle(std::string_view key, std::string_view label, bool defaultValue) {
+SettingDefinition Toggle(std::string_view key, std::string_view label, bool defaultValue) {
   return Choice(key, label, defaultValue ? 1 : 0, {0, 1}, {"Off", "On"});
 }
 
-std::vector<SettingSpec> MakeSpecs() {
+std::vector<SettingDefinition> MakeDefinitions() {
   using L = LookSettings;
   namespace k = settings_keys;
   return {
@@ -52,98 +52,98 @@ std::vector<SettingSpec> MakeSpecs() {
   };
 }
 
-std::string Describe(const SettingSpec& spec) {
+std::string Describe(const SettingDefinition& setting) {
   std::ostringstream out;
-  if (spec.kind == SettingKind::Number) {
-    out << "a float from " << spec.lowest << " to " << spec.highest;
+  if (setting.kind == SettingKind::Number) {
+    out << "a float from " << setting.lowest << " to " << setting.highest;
   } else {
     out << "an int, one of";
-    for (size_t i = 0; i < spec.choices.size(); ++i) out << (i ? ", " : " ") << spec.choices[i];
+    for (size_t i = 0; i < setting.choices.size(); ++i) out << (i ? ", " : " ") << setting.choices[i];
   }
   return out.str();
 }
 
-bool IsChoice(const SettingSpec& spec, int value) {
-  return std::find(spec.choices.begin(), spec.choices.end(), value) != spec.choices.end();
+bool IsChoice(const SettingDefinition& setting, int value) {
+  return std::find(setting.choices.begin(), setting.choices.end(), value) != setting.choices.end();
 }
 
 }  // namespace
 
-const std::vector<SettingSpec>& SettingSpecs() {
-  static const std::vector<SettingSpec> specs = MakeSpecs();
-  return specs;
+const std::vector<SettingDefinition>& SettingDefinitions() {
+  static const std::vector<SettingDefinition> definitions = MakeDefinitions();
+  return definitions;
 }
 
-const SettingSpec* FindSetting(std::string_view key) {
-  for (const SettingSpec& spec : SettingSpecs()) {
-    if (spec.key == key) return &spec;
+const SettingDefinition* FindSetting(std::string_view key) {
+  for (const SettingDefinition& setting : SettingDefinitions()) {
+    if (setting.key == key) return &setting;
   }
   return nullptr;
 }
 
-float ReadSetting(const PlayerPrefs& prefs, const SettingSpec& spec, Log* log) {
-  if (!prefs.HasKey(spec.key)) return spec.defaultValue;
+float ReadSetting(const PlayerPrefs& prefs, const SettingDefinition& setting, Log* log) {
+  if (!prefs.HasKey(setting.key)) return setting.defaultValue;
   // A read that falls back to the marker default shows a value of another type.
   std::string stored;
   bool valid = false;
-  float value = spec.defaultValue;
-  if (spec.kind == SettingKind::Number) {
-    const float read = prefs.GetFloat(spec.key, std::numeric_limits<float>::quiet_NaN());
+  float value = setting.defaultValue;
+  if (setting.kind == SettingKind::Number) {
+    const float read = prefs.GetFloat(setting.key, std::numeric_limits<float>::quiet_NaN());
     if (std::isnan(read)) {
       stored = "not a float";
     } else {
-      stored = "is " + SettingCaption(spec, read);
-      valid = read >= spec.lowest && read <= spec.highest;
+      stored = "is " + SettingCaption(setting, read);
+      valid = read >= setting.lowest && read <= setting.highest;
       value = read;
     }
   } else {
-    const int read = prefs.GetInt(spec.key, INT_MIN);
+    const int read = prefs.GetInt(setting.key, INT_MIN);
     if (read == INT_MIN) {
       stored = "not an int";
     } else {
       stored = "is " + std::to_string(read);
-      valid = IsChoice(spec, read);
+      valid = IsChoice(setting, read);
       value = static_cast<float>(read);
     }
   }
   if (valid) return value;
   if (log) {
-    log->Info("settings: the stored \"" + std::string(spec.key) + "\" " + stored + ", expected " + Describe(spec) +
-              "; using the default " + SettingCaption(spec, spec.defaultValue));
+    log->Info("settings: the stored \"" + std::string(setting.key) + "\" " + stored + ", expected " + Describe(setting) +
+              "; using the default " + SettingCaption(setting, setting.defaultValue));
   }
-  return spec.defaultValue;
+  return setting.defaultValue;
 }
 
-void WriteSetting(PlayerPrefs& prefs, const SettingSpec& spec, float value) {
-  if (spec.kind == SettingKind::Number) {
-    prefs.SetFloat(spec.key, std::clamp(std::isfinite(value) ? value : spec.defaultValue, spec.lowest, spec.highest));
+void WriteSetting(PlayerPrefs& prefs, const SettingDefinition& setting, float value) {
+  if (setting.kind == SettingKind::Number) {
+    prefs.SetFloat(setting.key, std::clamp(std::isfinite(value) ? value : setting.defaultValue, setting.lowest, setting.highest));
     return;
   }
-  int nearest = spec.choices.front();
-  for (int choice : spec.choices) {
+  int nearest = setting.choices.front();
+  for (int choice : setting.choices) {
     if (std::abs(static_cast<float>(choice) - value) < std::abs(static_cast<float>(nearest) - value)) nearest = choice;
   }
-  prefs.SetInt(spec.key, nearest);
+  prefs.SetInt(setting.key, nearest);
 }
 
-float SteppedSetting(const SettingSpec& spec, float value, int direction) {
-  if (spec.kind == SettingKind::Number) {
+float SteppedSetting(const SettingDefinition& setting, float value, int direction) {
+  if (setting.kind == SettingKind::Number) {
     // Whole steps from the bottom of the range, so repeated steps land on round values.
-    const float steps = std::round((value - spec.lowest) / spec.step) + static_cast<float>(direction);
-    return std::clamp(spec.lowest + steps * spec.step, spec.lowest, spec.highest);
+    const float steps = std::round((value - setting.lowest) / setting.step) + static_cast<float>(direction);
+    return std::clamp(setting.lowest + steps * setting.step, setting.lowest, setting.highest);
   }
-  const auto count = static_cast<int>(spec.choices.size());
-  auto at = static_cast<int>(std::find(spec.choices.begin(), spec.choices.end(), static_cast<int>(value)) -
-                             spec.choices.begin());
+  const auto count = static_cast<int>(setting.choices.size());
+  auto at = static_cast<int>(std::find(setting.choices.begin(), setting.choices.end(), static_cast<int>(value)) -
+                             setting.choices.begin());
   if (at >= count) at = 0;
   at = ((at + direction) % count + count) % count;
-  return static_cast<float>(spec.choices[static_cast<size_t>(at)]);
+  return static_cast<float>(setting.choices[static_cast<size_t>(at)]);
 }
 
-std::string SettingCaption(const SettingSpec& spec, float value) {
-  if (spec.kind == SettingKind::Choice) {
-    for (size_t i = 0; i < spec.choices.size(); ++i) {
-      if (static_cast<float>(spec.choices[i]) == value) return std::string(spec.captions[i]);
+std::string SettingCaption(const SettingDefinition& setting, float value) {
+  if (setting.kind == SettingKind::Choice) {
+    for (size_t i = 0; i < setting.choices.size(); ++i) {
+      if (static_cast<float>(setting.choices[i]) == value) return std::string(setting.captions[i]);
     }
     return std::to_string(static_cast<int>(value));
   }
@@ -188,7 +188,7 @@ void ApplySettings(World& world, Log* log) {
 }
 
 void ResetAllSettings(PlayerPrefs& prefs) {
-  for (const SettingSpec& spec : SettingSpecs()) prefs.DeleteKey(spec.key);
+  for (const SettingDefinition& setting : SettingDefinitions()) prefs.DeleteKey(setting.key);
   prefs.DeleteKey(InputBindings::kKey);
 }
 

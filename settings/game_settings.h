@@ -22,7 +22,7 @@ enum class SettingKind {
   Choice,  // an int, one of choices
 };
 
-struct SettingSpec {
+struct SettingDefinition {
   std::string_view key;    // the stored key
   std::string_view label;  // as the settings screen shows it
   SettingKind kind = SettingKind::Number;
@@ -46,19 +46,19 @@ inline constexpr std::string_view kSubtitles = "SettingsSubtitles";          // 
 }  // namespace settings_keys
 
 // Every setting, in the settings screen's order.
-const std::vector<SettingSpec>& SettingSpecs();
-const SettingSpec* FindSetting(std::string_view key);
+const std::vector<SettingDefinition>& SettingDefinitions();
+const SettingDefinition* FindSetting(std::string_view key);
 
 // The stored value of a setting, or its default when it is absent, of another type or
 // out of range; with a log, such a stored value is reported in one information line.
-float ReadSetting(const PlayerPrefs& prefs, const SettingSpec& spec, Log* log = nullptr);
+float ReadSetting(const PlayerPrefs& prefs, const SettingDefinition& setting, Log* log = nullptr);
 // Stores `value`, brought into range (a Number onto its range, a Choice onto the nearest choice).
-void WriteSetting(PlayerPrefs& prefs, const SettingSpec& spec, float value);
+void WriteSetting(PlayerPrefs& prefs, const SettingDefinition& setting, float value);
 // The value one step up (+1) or down (−1): a Number by its step within its range, a Choice
 // to the next choice, wrapping around.
-float SteppedSetting(const SettingSpec& spec, float value, int direction);
+float SteppedSetting(const SettingDefinition& setting, float value, int direction);
 // How the screen shows a value: "1.5", "60", "High", "On".
-std::string SettingCaption(const SettingSpec& spec, float value);
+std::string SettingCaption(const SettingDefinition& setting, float value);
 
 // What a quality preset asks of the engine.
 struct QualityPreset {

@@ -18,7 +18,7 @@ namespace {
 enum ExtraRow { kResetKeys = 0, kResetAll = 1, kBack = 2 };
 constexpr int kExtraRows = 3;
 
-int SettingCount() { return static_cast<int>(SettingSpecs().size()); }
+int SettingCount() { return static_cast<int>(SettingDefinitions().size()); }
 
 // Which action a binding row binds, −1 for a row that is not one.
 int ActionOfRow(int row) {
@@ -91,8 +91,8 @@ void SettingsScreen::Change(int row, int direction) {
   selected = row;
   PlayerPrefs& prefs = world().prefs();
   if (row < SettingCount()) {
-    const SettingSpec& spec = SettingSpecs()[static_cast<size_t>(row)];
-    WriteSetting(prefs, spec, SteppedSetting(spec, ReadSetting(prefs, spec), direction));
+    const SettingDefinition& setting = SettingDefinitions()[static_cast<size_t>(row)];
+    WriteSetting(prefs, setting, SteppedSetting(setting, ReadSetting(prefs, setting), direction));
     ApplySettings(world());
   } else if (int action = ActionOfRow(row); action >= 0) {
     // Steps through the bindable keys.
@@ -166,9 +166,9 @@ void SettingsScreen::Refresh() {
     std::string label;
     std::string value;
     if (row < SettingCount()) {
-      const SettingSpec& spec = SettingSpecs()[static_cast<size_t>(row)];
-      label = std::string(spec.label);
-      value = SettingCaption(spec, ReadSetting(prefs, spec));
+      const SettingDefinition& setting = SettingDefinitions()[static_cast<size_t>(row)];
+      label = std::string(setting.label);
+      value = SettingCaption(setting, ReadSetting(prefs, setting));
     } else if (int action = ActionOfRow(row); action >= 0) {
       label = ActionLabel(static_cast<InputAction>(action));
       value = row == capturing_ ? "Press a key" : keys.KeyFor(static_cast<InputAction>(action));

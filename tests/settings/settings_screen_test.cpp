@@ -72,8 +72,8 @@ class SettingsScreenTest : public ::testing::Test {
     }
   }
   static int RowOf(std::string_view key) {
-    for (size_t i = 0; i < SettingSpecs().size(); ++i) {
-      if (SettingSpecs()[i].key == key) return static_cast<int>(i);
+    for (size_t i = 0; i < SettingDefinitions().size(); ++i) {
+      if (SettingDefinitions()[i].key == key) return static_cast<int>(i);
     }
     return -1;
   }

@@ -72,30 +72,30 @@ std::vector<SettingCase> Cases() {
   };
 }
 
-TEST(GameSettings, EveryScreenSettingHasACase) { EXPECT_EQ(Cases().size(), SettingSpecs().size()); }
+TEST(GameSettings, EveryScreenSettingHasACase) { EXPECT_EQ(Cases().size(), SettingDefinitions().size()); }
 
 TEST(GameSettings, EachSettingIsStoredAppliedAtOnceAndOnTheNextStartAndReset) {
   for (const SettingCase& c : Cases()) {
     SCOPED_TRACE(c.key);
-    const SettingSpec& spec = *FindSetting(c.key);
-    ASSERT_NE(c.chosen, spec.defaultValue);
+    const SettingDefinition& setting = *FindSetting(c.key);
+    ASSERT_NE(c.chosen, setting.defaultValue);
     TempDirectory folder;
     {
       Start first(folder);
-      EXPECT_FLOAT_EQ(c.applied(first), spec.defaultValue) << "a fresh profile holds the default";
-      WriteSetting(*first.prefs, spec, c.chosen);
+      EXPECT_FLOAT_EQ(c.applied(first), setting.defaultValue) << "a fresh profile holds the default";
+      WriteSetting(*first.prefs, setting, c.chosen);
       ApplySettings(first.world());
       EXPECT_FLOAT_EQ(c.applied(first), c.chosen) << "applied at once";
       ASSERT_TRUE(first.prefs->Commit());
     }
     {
       Start next(folder);
-      EXPECT_FLOAT_EQ(ReadSetting(*next.prefs, spec), c.chosen);
+      EXPECT_FLOAT_EQ(ReadSetting(*next.prefs, setting), c.chosen);
       EXPECT_FLOAT_EQ(c.applied(next), c.chosen) << "applied on the next start";
       ResetAllSettings(*next.prefs);
       ApplySettings(next.world());
       EXPECT_FALSE(next.prefs->HasKey(c.key));
-      EXPECT_FLOAT_EQ(c.applied(next), spec.defaultValue) << "reset";
+      EXPECT_FLOAT_EQ(c.applied(next), setting.defaultValue) << "reset";
     }
   }
 }
@@ -135,8 +135,8 @@ TEST(GameSettings, AStoredValueOfAnotherTypeOrOutOfRangeReadsAsItsDefaultWithOne
       ASSERT_TRUE(first.prefs->Commit());
     }
     Start next(folder);
-    const SettingSpec& spec = *FindSetting(c.key);
-    EXPECT_FLOAT_EQ(ReadSetting(*next.prefs, spec), spec.defaultValue);
+    const SettingDefinition& setting = *FindSetting(c.key);
+    EXPECT_FLOAT_EQ(ReadSetting(*next.prefs, setting), setting.defaultValue);
     EXPECT_EQ(next.InfoLinesNaming(c.key), 1);
     EXPECT_TRUE(next.prefs->HasKey(c.key)) << "the stored value is left as it is";
   }
@@ -165,10 +165,10 @@ TEST(GameSettings, TheQualityPresetReachesTheRendererAndTheParticles) {
 }
 
 TEST(GameSettings, StepsStayInRangeAndChoicesWrapAround) {
-  const SettingSpec& volume = *FindSetting(settings_keys::kMusicVolume);
+  const SettingDefinition& volume = *FindSetting(settings_keys::kMusicVolume);
   EXPECT_FLOAT_EQ(SteppedSetting(volume, 1, +1), 1);
   EXPECT_NEAR(SteppedSetting(volume, 0.3f, -1), 0.2f, 1e-6f);
-  const SettingSpec& cap = *FindSetting(settings_keys::kFrameRateCap);
+  const SettingDefinition& cap = *FindSetting(settings_keys::kFrameRateCap);
   EXPECT_EQ(SteppedSetting(cap, 0, +1), 30) << "after Uncapped comes 30";
   EXPECT_EQ(SteppedSetting(cap, 30, -1), 0);
   EXPECT_EQ(SettingCaption(cap, 0), "Uncapped");
