@@ -23,24 +23,18 @@ void FrameAdClock::After(double seconds, std::function<void()> work) {
 }
 
 void FrameAdClock::OnFrameEnd() {
-  std::vector<Pending> due;
+  std::vector<PendingAdWork<int64_t>> due;
   {
     std::lock_guard lock(mutex_);
     if (stopped_) return;
     ++framesEnded_;
-    auto notDue = std::stable_partition(pending_.begin(), pending_.end(),
-                                        [&](const Pending& p) { return p.dueFrame <= framesEnded_; });
-    due.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(notDue));
-    pending_.erase(pending_.begin(), notDue);
+    due = TakeDueAdWork(pending_, framesEnded_);
   }
-  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
-  });
-  for (Pending& p : due) p.work();
+  for (PendingAdWork<int64_t>& p : due) p.work();
 }
 
 void FrameAdClock::Stop() {
-  std::vector<Pending> dropped;
+  std::vector<PendingAdWork<int64_t>> dropped;
   std::lock_guard lock(mutex_);
   stopped_ = true;
   dropped.swap(pending_);

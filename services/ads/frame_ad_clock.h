@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/ads/local_ad_clock.h"
+#include "services/ads/pending_ad_work.h"
 
 namespace nf {
 
@@ -25,18 +26,12 @@ class FrameAdClock final : public LocalAdClock {
   void Stop() override;
 
  private:
-  struct Pending {
-    int64_t dueFrame;
-    uint64_t order;
-    std::function<void()> work;
-  };
-
   const double frameSeconds_;
   mutable std::mutex mutex_;
   int64_t framesEnded_ = 0;
   uint64_t nextOrder_ = 0;
   bool stopped_ = false;
-  std::vector<Pending> pending_;
+  std::vector<PendingAdWork<int64_t>> pending_;
 };
 
 }  // namespace nf

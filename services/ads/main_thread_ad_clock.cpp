@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace nf {
 namespace {
@@ -24,14 +25,7 @@ void MainThreadAdClock::After(double seconds, std::function<void()> work) {
 
 void MainThreadAdClock::OnFrameEnd() {
   if (stopped_) return;
-  const double now = Now();
-  auto notDue = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due <= now; });
-  std::vector<Pending> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(notDue));
-  pending_.erase(pending_.begin(), notDue);
-  std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
-  for (Pending& p : due) {
+  for (PendingAdWork<double>& p : TakeDueAdWork(pending_, Now())) {
     if (stopped_) return;  // a piece of work stopped the clock: the rest is dropped
     p.work();
   }

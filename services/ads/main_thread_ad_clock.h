@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/ads/local_ad_clock.h"
+#include "services/ads/pending_ad_work.h"
 
 namespace nf {
 
@@ -25,17 +26,11 @@ class MainThreadAdClock final : public LocalAdClock {
   void Stop() override;
 
  private:
-  struct Pending {
-    double due;
-    uint64_t order;
-    std::function<void()> work;
-  };
-
   std::function<double()> now_;
   double start_ = 0;
   uint64_t nextOrder_ = 0;
   bool stopped_ = false;
-  std::vector<Pending> pending_;
+  std::vector<PendingAdWork<double>> pending_;
 };
 
 }  // namespace nf

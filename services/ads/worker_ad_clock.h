@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/ads/local_ad_clock.h"
+#include "services/ads/pending_ad_work.h"
 
 namespace nf {
 
@@ -30,11 +31,7 @@ class WorkerAdClock final : public LocalAdClock {
 
  private:
   using Clock = std::chrono::steady_clock;
-  struct Pending {
-    Clock::time_point due;
-    uint64_t order;
-    std::function<void()> work;
-  };
+  using Pending = PendingAdWork<Clock::time_point>;
   void Run();
 
   const Clock::time_point start_ = Clock::now();
