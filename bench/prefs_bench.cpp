@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_sized_profile.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "state/profile_keys.h"
@@ -42,31 +43,13 @@ class ScratchProfile {
   std::unique_ptr<nf::PlayerPrefs> prefs_;
 };
 
-// A profile of the size the game keeps: ten guns with their upgrade and skin keys.
-void FillProfile(nf::PlayerPrefs& prefs) {
-  for (int gun = 0; gun < 10; ++gun) {
-    const std::string name = "Gun" + std::to_string(gun);
-    prefs.SetInt(nf::ProfileKeys::GunOwned(name), 1);
-    prefs.SetInt(nf::ProfileKeys::GunScope(name), 2);
-    prefs.SetInt(nf::ProfileKeys::GunRange(name), 3);
-    prefs.SetInt(nf::ProfileKeys::GunStability(name), 1);
-    prefs.SetInt(nf::ProfileKeys::GunMagazine(name), 4);
-    prefs.SetInt(nf::ProfileKeys::GunDamage(name), 5);
-    prefs.SetInt(nf::ProfileKeys::GunSilencer(name), 1);
-    prefs.SetInt(nf::ProfileKeys::GunSelectedTexturePref(name), 2);
-    for (int skin = 1; skin <= 5; ++skin) prefs.SetInt(nf::ProfileKeys::GunTexture(name, skin), 1);
-  }
-  prefs.SetInt(nf::ProfileKeys::CurrentCash, 12000);
-  prefs.SetFloat(nf::ProfileKeys::Volume, 0.8f);
-}
-
 void BM_GetIntFromCache(benchmark::State& state) {
   ScratchProfile profile;
   if (profile.prefs() == nullptr) {
     state.SkipWithError("cannot open a profile in the temporary directory");
     return;
   }
-  FillProfile(*profile.prefs());
+  nf::bench::FillGameSizedProfile(*profile.prefs());
   const std::string key = nf::ProfileKeys::GunMagazine("Gun7");
   const std::string_view view = key;
   for (auto _ : state) {
@@ -82,7 +65,7 @@ void BM_CommitTenChangedKeys(benchmark::State& state) {
     return;
   }
   nf::PlayerPrefs& prefs = *profile.prefs();
-  FillProfile(prefs);
+  nf::bench::FillGameSizedProfile(prefs);
   if (!prefs.Commit()) {
     state.SkipWithError("the first commit failed");
     return;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/frame_stats.h"
+#include "bench/game_sized_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
@@ -35,20 +36,6 @@ constexpr int kWarmUpFrames = 20;
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "profile_frame_bench: %s\n", message.c_str());
   std::exit(1);
-}
-
-// A profile of the size the game keeps: ten guns with their upgrade and skin keys.
-void FillProfile(nf::PlayerPrefs& prefs) {
-  for (int gun = 0; gun < 10; ++gun) {
-    const std::string name = "Gun" + std::to_string(gun);
-    prefs.SetInt(nf::ProfileKeys::GunOwned(name), 1);
-    prefs.SetInt(nf::ProfileKeys::GunScope(name), 2);
-    prefs.SetInt(nf::ProfileKeys::GunRange(name), 3);
-    prefs.SetInt(nf::ProfileKeys::GunMagazine(name), 4);
-    prefs.SetInt(nf::ProfileKeys::GunDamage(name), 5);
-    for (int skin = 1; skin <= 5; ++skin) prefs.SetInt(nf::ProfileKeys::GunTexture(name, skin), 1);
-  }
-  prefs.SetInt(nf::ProfileKeys::CurrentCash, 12000);
 }
 
 int ParseFrames(int argc, char** argv) {
@@ -80,7 +67,7 @@ int main(int argc, char** argv) {
     nf::World world(log, nf::WorldSettings{NIGHTFORT_ASSET_DIR, 1, true});
     world.SetPrefs(&prefs);
     world.AddSystem(std::make_unique<nf::ProfileCommitSystem>(prefs));
-    FillProfile(prefs);
+    FillGameSizedProfile(prefs);
     world.RunFrame(kFrame);
     std::vector<std::string> keys;
     for (int i = 0; i < 10; ++i) keys.push_back(nf::ProfileKeys::GunScope("Gun" + std::to_string(i)));
