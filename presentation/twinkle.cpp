@@ -55,13 +55,6 @@ const Material* SharedMaterial(const Component& renderer) {
   return nullptr;
 }
 
-// World bounds of what the renderer draws: its mesh, or its object's live particles.
-Bounds RendererBounds(const Component& renderer) {
-  if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer)) return mesh->bounds();
-  if (const auto* system = renderer.gameObject().GetComponent<ParticleSystem>()) return system->bounds();
-  return Bounds{renderer.transform().position(), Vector3{0}};
-}
-
 }  // namespace
 
 void twinkle::Start() {
@@ -79,9 +72,25 @@ void twinkle::Start() {
   if (torchLight && fire) baseIntensity = torchLight->intensity;
 }
 
+// World bounds of what the flame draws: its mesh, or its object's live particles. What
+// kind of renderer the flame is, and its particle system, are looked up once per flame
+// rather than every frame.
+Bounds twinkle::FlameBounds() {
+  Component& flame = *fire;
+  if (boundsOf_.get() != &flame) {
+    boundsOf_ = &flame;
+    fireMesh_ = dynamic_cast<MeshRenderer*>(&flame);
+    fireParticles_ = nullptr;
+  }
+  if (MeshRenderer* mesh = fireMesh_.get()) return mesh->bounds();
+  if (!fireParticles_) fireParticles_ = flame.gameObject().GetComponent<ParticleSystem>();
+  if (const ParticleSystem* system = fireParticles_.get()) return system->bounds();
+  return Bounds{flame.transform().position(), Vector3{0}};
+}
+
 void twinkle::Update() {
   if (!fire) return;
-  const Bounds flame = RendererBounds(*fire);
+  const Bounds flame = FlameBounds();
   const float size = Magnitude(flame.size());
   if (torchLight) {
     Transform& light = torchLight->transform();

@@ -12,6 +12,9 @@ namespace nf {
 
 class Light;
 class Material;
+class MeshRenderer;
+class ParticleSystem;
+struct Bounds;
 
 class twinkle final : public Behaviour {
  public:
@@ -22,6 +25,13 @@ class twinkle final : public Behaviour {
 
   void Start() override;
   void Update() override;
+
+ private:
+  Bounds FlameBounds();
+
+  Ref<Component> boundsOf_;             // the flame the two below were found for
+  Ref<MeshRenderer> fireMesh_;          // that flame, when it draws a mesh
+  Ref<ParticleSystem> fireParticles_;   // the particle system beside a particle flame
 };
 
 }  // namespace nf

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -85,6 +87,17 @@ class GameObject final : public Object {
   friend class World;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+  // The component as a T, or nullptr. A final class is matched by its exact type, which
+  // is what a dynamic_cast finds too, without its walk of the component's class tree:
+  // lookups by type run many times a frame.
+  template <class T>
+  static T* Match(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+      return dynamic_cast<T*>(component);
+    }
+  }
 
   World* world_;
   Scene* scene_ = nullptr;
@@ -100,7 +113,7 @@ class GameObject final : public Object {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = Match<T>(component.get())) return match;
   }
   return nullptr;
 }
@@ -109,7 +122,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+    if (auto* match = Match<T>(component.get())) out.push_back(match);
   }
   return out;
 }
@@ -118,7 +131,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+    if (auto* match = Match<T>(component.get())) out.push_back(match);
   }
   for (int i = 0; i < transform_.childCount(); ++i) {
     transform_.GetChild(i)->gameObject().CollectInChildren(out, includeInactive);

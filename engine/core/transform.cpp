@@ -51,8 +51,16 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
   return localPoint;
 }
 
+// Undoes each transform of the chain from the root down: translation, then rotation,
+// then scale, without building and inverting the chain's matrix. A scale of 0 on an
+// axis has no inverse; that axis is left unscaled rather than made infinite.
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  return Vector3(worldToLocalMatrix() * Vector4(worldPoint, 1));
+  Vector3 point = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+  point = glm::inverse(localRotation) * (point - localPosition);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (localScale[axis] != 0) point[axis] /= localScale[axis];
+  }
+  return point;
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
