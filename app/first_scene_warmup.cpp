@@ -97,9 +97,10 @@ FirstSceneWarmup::Made FirstSceneWarmup::Make(const std::filesystem::path& asset
   return made;
 }
 
-void FirstSceneWarmup::HandOver(MaterialCache& materials, AudioClipCache& clips) {
+void FirstSceneWarmup::HandOver(MaterialCache& materials, AudioClipCache& clips, bool soundsPlay) {
   Made made = work_.get();
   for (auto& [recipe, texture] : made.textures) materials.AdoptRecipeTexture(recipe, kMaxTextureSize, std::move(texture));
+  if (!soundsPlay) return;
   for (auto& [path, clip] : made.clips) clips.Adopt(path, std::move(clip));
 }
 

@@ -40,8 +40,10 @@ class FirstSceneWarmup {
   FirstSceneWarmup& operator=(const FirstSceneWarmup&) = delete;
 
   // Waits for the worker and gives what it made to the caches, which keep what they
-  // already hold. Once only.
-  void HandOver(MaterialCache& materials, AudioClipCache& clips);
+  // already hold. Once only. Without `soundsPlay` (no audio device) the rendered clips
+  // are let go instead: nothing would ever play their samples, and the cache loads such
+  // a clip unrendered when a scene names it.
+  void HandOver(MaterialCache& materials, AudioClipCache& clips, bool soundsPlay);
 
   // The work itself, on the calling thread.
   static Made Make(const std::filesystem::path& assetDirectory, int buildIndex, std::vector<std::string> alsoPaths);

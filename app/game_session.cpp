@@ -119,7 +119,8 @@ int GameSession::Start() {
   if (warmup) {
     MaterialCache* materials = MaterialCache::Of(world.types());
     AudioClipCache* clips = AudioClipCache::Of(world.types());
-    if (materials && clips) warmup->HandOver(*materials, *clips);
+    AudioSystem* audio = world.GetSystem<AudioSystem>();
+    if (materials && clips) warmup->HandOver(*materials, *clips, audio && audio->mixer().rendersClips());
   }
   // The player's settings hold from the first frame; a stored value that cannot be used says so here, once.
   ApplySettings(world, &log_);

@@ -60,7 +60,7 @@ TEST_F(Warmup, TheCachesServeWhatTheWorkerMadeInsteadOfMakingItAgain) {
   MaterialCache materials(test.assets().path());
   AudioClipCache clips(test.world().types(), test.assets().path());
   FirstSceneWarmup warmup(test.assets().path(), 0, {"prefabs/services.json"});
-  warmup.HandOver(materials, clips);
+  warmup.HandOver(materials, clips, true);
   EXPECT_EQ(materials.textureCount(), 2u);
   Result<std::shared_ptr<Material>> stone = materials.LoadMaterial("materials/stone.json");
   ASSERT_TRUE(stone.ok()) << stone.message();
@@ -69,6 +69,17 @@ TEST_F(Warmup, TheCachesServeWhatTheWorkerMadeInsteadOfMakingItAgain) {
   ASSERT_TRUE(beep.ok()) << beep.message();
   EXPECT_TRUE((*beep)->rendered());
   EXPECT_EQ(clips.deferredCount(), 0u);
+}
+
+TEST_F(Warmup, WithoutAnAudioDeviceTheRenderedClipsAreLetGoAndTheTexturesKept) {
+  MaterialCache materials(test.assets().path());
+  AudioClipCache clips(test.world().types(), test.assets().path());
+  FirstSceneWarmup warmup(test.assets().path(), 0, {"prefabs/services.json"});
+  warmup.HandOver(materials, clips, false);
+  EXPECT_EQ(materials.textureCount(), 2u);
+  Result<std::shared_ptr<const AudioClip>> beep = clips.Load("audio/beep.json");
+  ASSERT_TRUE(beep.ok()) << beep.message();
+  EXPECT_FALSE((*beep)->rendered()) << "loaded anew, its samples never made";
 }
 
 TEST_F(Warmup, ACacheMakingSmallerTexturesOrHoldingTheRecipeKeepsItsOwn) {
