@@ -6,6 +6,11 @@
 
 namespace nf {
 
+// The mark first shows when the intro ends, mid-mission: its glyphs are made at the load.
+void Crosshair::Awake() {
+  if (const GuiSystem* gui = world().GetSystem<GuiSystem>()) gui->PrepareText(Size);
+}
+
 void Crosshair::OnGUI() {
   if (covered_ || underPanel_) return;
   Vector2 screen{1280, 720};

@@ -22,6 +22,7 @@ class Crosshair : public Behaviour {
   void SetUnderPanel(bool underPanel) { underPanel_ = underPanel; }
   bool underPanel() const { return underPanel_; }
 
+  void Awake() override;
   void OnGUI() override;
 
  private:

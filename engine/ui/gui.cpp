@@ -14,7 +14,14 @@ bool Inside(const ScreenRect& rect, Vector2 point) {
   return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
 }
 
+// A label's text fills half its height, within what stays legible and what fits.
+int LabelTextSize(float height) { return static_cast<int>(glm::clamp(height * 0.5f, 8.0f, 64.0f)); }
+
 }  // namespace
+
+void GuiSystem::PrepareText(float height) const {
+  if (font_) font_->Atlas(LabelTextSize(height));
+}
 
 void GuiSystem::Render(World& world) {
   // Under the platform pause no OnGUI runs: the held scene keeps what its last running
@@ -48,7 +55,7 @@ bool GUI::Button(const ScreenRect& rect, std::string_view caption) {
 void GUI::Label(const ScreenRect& rect, std::string_view text) {
   if (!openGui || !openGui->font_) return;
   TextStyle style;
-  style.size = static_cast<int>(glm::clamp(rect.height * 0.5f, 8.0f, 64.0f));
+  style.size = LabelTextSize(rect.height);
   style.align = TextAlign::Center;
   style.verticalAlign = TextVerticalAlign::Middle;
   openGui->batch_.AddText(*openGui->font_, UiText{std::string(text), style, Color(1), rect});

@@ -33,6 +33,9 @@ class GuiSystem final : public FrameSystem {
   void Render(World& world) override;
   void AfterGUI(World& world) override;
   const UiBatch& batch() const { return batch_; }
+  // Bakes the glyphs a label or button of this height draws with, so that the frame it
+  // first shows in does not: a component calls this while its scene loads.
+  void PrepareText(float height) const;
 
  private:
   friend class GUI;
