@@ -6,7 +6,7 @@
 
 namespace nf {
 
-class Turntable : public Behaviour {
+class Turntable final : public Behaviour {
  public:
   float degreesPerSecond = 20;  // of scaled time; negative turns the other way
 

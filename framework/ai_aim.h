@@ -11,7 +11,7 @@ namespace nf {
 
 class ThirdPersonCamera;
 
-class AIAim : public Behaviour {
+class AIAim final : public Behaviour {
  public:
   Ref<ThirdPersonCamera> Camera;  // the view to turn
   std::string TargetTag = "Enemy";  // objects with this tag are aimed at

@@ -7,6 +7,6 @@
 
 namespace nf {
 
-class BulletShield : public Behaviour {};
+class BulletShield final : public Behaviour {};
 
 }  // namespace nf

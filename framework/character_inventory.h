@@ -10,7 +10,7 @@
 
 namespace nf {
 
-class CharacterInventory : public Behaviour {
+class CharacterInventory final : public Behaviour {
  public:
   std::vector<WeaponDescription> Weapons;  // one record per slot, in catalogue order
 };

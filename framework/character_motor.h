@@ -13,7 +13,7 @@
 
 namespace nf {
 
-class CharacterMotor : public Behaviour {
+class CharacterMotor final : public Behaviour {
  public:
   bool IsAlive = true;          // false from Die() until Resurrect()
   float DamageMultiplier = 1;   // scales the damage of the hits this character's guns make, ≥ 0

@@ -8,7 +8,7 @@
 
 namespace nf {
 
-class CharacterName : public Behaviour {
+class CharacterName final : public Behaviour {
  public:
   std::string Name;  // display name; may be empty
 };

@@ -10,7 +10,7 @@
 
 namespace nf {
 
-class Crosshair : public Behaviour {
+class Crosshair final : public Behaviour {
  public:
   std::string Mark = "+";  // text drawn at the centre of the screen
   float Size = 32;         // side of the square the mark is centred in, pixels

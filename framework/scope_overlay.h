@@ -18,7 +18,7 @@ class Crosshair;
 class ThirdPersonCamera;
 class Transform;
 
-class ScopeOverlay : public Behaviour {
+class ScopeOverlay final : public Behaviour {
  public:
   // The screen is kScreenUnits canvas units high whatever its pixels; widths follow its shape.
   static constexpr float kScreenUnits = 720;

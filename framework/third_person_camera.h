@@ -17,7 +17,7 @@ class Camera;
 class CharacterMotor;
 class ThirdPersonController;
 
-class ThirdPersonCamera : public Behaviour {
+class ThirdPersonCamera final : public Behaviour {
  public:
   Ref<GameObject> Target;        // the character whose eyes the camera sits at
   float Horizontal = 0;          // yaw of the rig in degrees; positive turns +Z toward +X

@@ -15,7 +15,7 @@ namespace nf {
 class CharacterMotor;
 class CharacterWeapon;
 
-class ThirdPersonController : public Behaviour {
+class ThirdPersonController final : public Behaviour {
  public:
   bool FireInput = false;         // the fire request of the current frame
   bool ZoomInput = false;         // the aim (zoom) request of the current frame

@@ -20,7 +20,7 @@ class Input;
 class ThirdPersonCamera;
 class ThirdPersonController;
 
-class ThirdPersonInput : public Behaviour {
+class ThirdPersonInput final : public Behaviour {
  public:
   Ref<ThirdPersonCamera> Camera;   // the rig this input turns; the view ray comes from it
   // When true, the character keeps turning with the view while the cursor is not locked.

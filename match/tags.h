@@ -8,7 +8,7 @@
 
 namespace nf {
 
-class Tags : public Behaviour {
+class Tags final : public Behaviour {
  public:
   static constexpr std::string_view player = "Player";                  // the player's root object
   static constexpr std::string_view gameController = "GameController";  // the scene controller's object

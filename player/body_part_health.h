@@ -11,7 +11,7 @@ namespace nf {
 
 class CharacterHealth;
 
-class BodyPartHealth : public Behaviour {
+class BodyPartHealth final : public Behaviour {
  public:
   // The scale that marks a head, compared for exact equality.
   static constexpr float kHeadDamageScale = 50;

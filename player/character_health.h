@@ -15,7 +15,7 @@ namespace nf {
 class AttackerIndicator;
 class CharacterMotor;
 
-class CharacterHealth : public Behaviour, public ICharacterHealthListener {
+class CharacterHealth final : public Behaviour, public ICharacterHealthListener {
  public:
   float Health = 100;             // current health, 0 … MaxHealth
   float MaxHealth = 100;          // upper bound of Health

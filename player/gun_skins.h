@@ -10,7 +10,7 @@
 
 namespace nf {
 
-class GunSkins : public Behaviour {
+class GunSkins final : public Behaviour {
  public:
   GunCatalogue catalogue;  // the catalogue file, "catalogue/guns.json"
 

@@ -9,7 +9,7 @@
 
 namespace nf {
 
-class Projectile : public Behaviour {
+class Projectile final : public Behaviour {
  public:
   float Speed = 10;          // flight speed, world units per second
   float Distance = 1;        // length of the flight, world units

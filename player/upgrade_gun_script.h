@@ -11,7 +11,7 @@ namespace nf {
 
 class Gun;
 
-class UpgradeGunScript : public Behaviour {
+class UpgradeGunScript final : public Behaviour {
  public:
   static constexpr int kMagazineBonus = 1;     // rounds added to the magazine and loaded
   static constexpr float kDamageBonus = 5;     // damage added per bullet

@@ -17,7 +17,7 @@
 
 namespace nf {
 
-class AdsManager : public Behaviour {
+class AdsManager final : public Behaviour {
  public:
   enum class Mode { Live = 0, Test = 1 };
   enum class Priority {

@@ -7,7 +7,7 @@
 
 namespace nf {
 
-class SettingsOpener : public Behaviour {
+class SettingsOpener final : public Behaviour {
  public:
   Ref<GameObject> screen;  // the settings screen template ({"prefab": "settings_screen"})
 

@@ -13,7 +13,7 @@
 
 namespace nf {
 
-class SettingsScreen : public Behaviour {
+class SettingsScreen final : public Behaviour {
  public:
   // The rows, in RowCount() order; each has children "Label" (a Text, and a Button that
   // activates the row), "Value" (a Text), "Less" and "More" (Buttons), "Highlight" (an Image).

@@ -9,7 +9,7 @@
 
 namespace nf {
 
-class Subtitles : public Behaviour {
+class Subtitles final : public Behaviour {
  public:
   float holdSeconds = 3;  // how long a caption stays, real seconds
 

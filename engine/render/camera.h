@@ -13,7 +13,7 @@
 
 namespace nf {
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
  public:
   float fieldOfView = 60;       // vertical, degrees, 1–179
   float nearClipPlane = 0.3f;   // metres, > 0

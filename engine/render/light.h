@@ -11,7 +11,7 @@ namespace nf {
 
 enum class LightType { Point, Directional };
 
-class Light : public Behaviour {
+class Light final : public Behaviour {
  public:
   LightType type = LightType::Point;  // scene data: "lightType" ("type" names the component)
   Color color{1, 1, 1, 1};  // linear RGBA, 0–1

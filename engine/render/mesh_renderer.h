@@ -17,7 +17,7 @@ namespace nf {
 
 class TypeRegistry;
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
  public:
   MeshRenderer() = default;
   // A copy shares the original's material; its own `material()` copies it again.

@@ -9,7 +9,7 @@
 
 namespace nf {
 
-class ParticleSystemRenderer : public Behaviour {
+class ParticleSystemRenderer final : public Behaviour {
  public:
   MaterialRef material;  // an asset path or inline material; none: the default puff
 };

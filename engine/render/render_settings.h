@@ -29,7 +29,7 @@ struct SceneRenderSettings {
   Fog ToFog() const;
 };
 
-class RenderSettings : public Behaviour {
+class RenderSettings final : public Behaviour {
  public:
   bool fog = false;                               // see SceneRenderSettings
   FogMode fogMode = FogMode::ExponentialSquared;  // "Linear", "Exponential" or "ExponentialSquared"

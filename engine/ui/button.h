@@ -11,7 +11,7 @@
 
 namespace nf {
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
  public:
   bool interactable = true;
   // Bound in scene data: target component, method, optional argument.

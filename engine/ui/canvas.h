@@ -24,7 +24,7 @@ enum class CanvasRenderMode {
   WorldSpace,
 };
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   // Screen space: the size a layout is made for, canvas units.

@@ -9,7 +9,7 @@ namespace nf {
 
 enum class ImageFill { None, Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   // A PNG under assets/ or a texture recipe, tinted by the colour; none: plain colour.
   TextureRef texture;

@@ -9,7 +9,7 @@
 
 namespace nf {
 
-class Scrollbar : public Behaviour {
+class Scrollbar final : public Behaviour {
  public:
   bool interactable = true;
   float size = 0.2f;  // 0–1

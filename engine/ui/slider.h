@@ -12,7 +12,7 @@ namespace nf {
 
 class Image;
 
-class Slider : public Behaviour {
+class Slider final : public Behaviour {
  public:
   bool interactable = true;
   float minValue = 0;

@@ -11,7 +11,7 @@ namespace nf {
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
 
-class Text : public Graphic {
+class Text final : public Graphic {
  public:
   Text() { raycastTarget = false; }
   std::string text;
