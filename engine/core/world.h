@@ -278,10 +278,13 @@ T* World::FindObjectOfType() const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
+  // Gathered straight into one vector: no list of its own per object.
   std::vector<T*> out;
   for (const auto& object : objects_) {
     if (!object || !object->activeInHierarchy()) continue;
-    for (T* match : object->GetComponents<T>()) out.push_back(match);
+    for (const auto& component : object->components_) {
+      if (T* match = GameObject::Match<T>(component.get())) out.push_back(match);
+    }
   }
   return out;
 }
