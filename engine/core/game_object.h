@@ -85,6 +85,9 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  // This object's components of type T, added to `out` (no vector of their own).
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
   // The component as a T, or nullptr. A final class is matched by its exact type, which
@@ -121,18 +124,21 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
+  AppendComponents(out);
+  return out;
+}
+
+template <class T>
+void GameObject::AppendComponents(std::vector<T*>& out) const {
   for (const auto& component : components_) {
     if (auto* match = Match<T>(component.get())) out.push_back(match);
   }
-  return out;
 }
 
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
-  for (const auto& component : components_) {
-    if (auto* match = Match<T>(component.get())) out.push_back(match);
-  }
+  AppendComponents(out);
   for (int i = 0; i < transform_.childCount(); ++i) {
     transform_.GetChild(i)->gameObject().CollectInChildren(out, includeInactive);
   }

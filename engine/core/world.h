@@ -281,10 +281,7 @@ std::vector<T*> World::FindObjectsOfType() const {
   // Gathered straight into one vector: no list of its own per object.
   std::vector<T*> out;
   for (const auto& object : objects_) {
-    if (!object || !object->activeInHierarchy()) continue;
-    for (const auto& component : object->components_) {
-      if (T* match = GameObject::Match<T>(component.get())) out.push_back(match);
-    }
+    if (object && object->activeInHierarchy()) object->AppendComponents(out);
   }
   return out;
 }
