@@ -41,6 +41,13 @@ constexpr int kBusyTimeoutMs = 250;
 // outside tool (a backup, a query in the sqlite3 shell) holds, then reports the failure.
 constexpr int kQuitBusyTimeoutMs = 10'000;
 
+// While the game keeps handing changes over, the writer looks for the next hand-off this
+// often instead of being woken for each one (waking it costs the frame a system call), and
+// goes to sleep after this many looks that found nothing. A hand-off reaches the disk at
+// most one period plus its commit after the frame that made it.
+constexpr std::chrono::milliseconds kWriterPollPeriod{20};
+constexpr int kWriterPollsBeforeSleep = 50;
+
 // A move-aside name already in use gets a counter; past this many the move gives up.
 constexpr int kMaxMoveAsideAttempts = 1000;
 
@@ -508,36 +515,34 @@ void PlayerPrefs::Store(std::string_view key, Value value) {
     if (same) return;
     it->second = std::move(value);
   }
-  if (!pending_.contains(key)) pending_.emplace(it->first);
+  pending_.insert_or_assign(it->first, it->second);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
   const auto it = cache_.find(key);
   if (it == cache_.end()) return;
-  if (!pending_.contains(key)) pending_.emplace(it->first);
+  pending_.insert_or_assign(it->first, std::nullopt);
   cache_.erase(it);
 }
 
 bool PlayerPrefs::HasPendingChanges() const {
   if (!pending_.empty()) return true;
   std::lock_guard lock(mutex_);
-  return UnsettledLocked() || attempts_ < handOffs_;
+  return unsettled_ || attempts_ < handOffs_;
 }
 
 const std::filesystem::path& PlayerPrefs::path() const { return path_; }
 
 bool PlayerPrefs::HandOverLocked() {
-  for (const std::string& key : pending_) {
-    const auto entry = cache_.find(key);
-    if (entry != cache_.end()) {
-      handed_.insert_or_assign(key, entry->second);
-    } else {
-      handed_.erase(key);
-    }
-    dirty_.insert(key);
+  // A commit that failed left its keys to write; handing over retries them.
+  if (pending_.empty() && !unsettled_) return false;
+  if (inbox_.empty()) {
+    inbox_.swap(pending_);
+  } else {
+    for (auto& [key, value] : pending_) inbox_.insert_or_assign(key, std::move(value));
+    pending_.clear();
   }
-  pending_.clear();
-  if (!UnsettledLocked()) return false;
+  unsettled_ = false;
   ++handOffs_;
   return true;
 }
@@ -555,11 +560,11 @@ Status PlayerPrefs::CommitBeforeQuit() {
 
 bool PlayerPrefs::CommitInBackground() {
   std::unique_lock lock(mutex_);
-  // A commit that failed left its keys dirty; handing over retries them.
   if (!HandOverLocked()) return false;
   if (writer_.joinable()) {
+    const bool wake = !writerPolling_;
     lock.unlock();
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
   } else {
     CommitHandedOff(lock);
   }
@@ -582,21 +587,44 @@ Status PlayerPrefs::Commit() {
 
 void PlayerPrefs::RunWriter() {
   std::unique_lock lock(mutex_);
+  const auto work = [this] { return stopping_ || attempts_ < handOffs_; };
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || attempts_ < handOffs_; });
-    if (attempts_ == handOffs_) return;
-    CommitHandedOff(lock);
+    wake_.wait(lock, work);
+    writerPolling_ = true;
+    for (int emptyPolls = 0; attempts_ < handOffs_ || (!stopping_ && emptyPolls < kWriterPollsBeforeSleep);) {
+      if (attempts_ < handOffs_) {
+        CommitHandedOff(lock);
+        emptyPolls = 0;
+      } else if (!wake_.wait_for(lock, kWriterPollPeriod, work)) {
+        ++emptyPolls;
+      }
+    }
+    writerPolling_ = false;
+    if (stopping_) return;
   }
 }
 
+void PlayerPrefs::TakeChanges(Changes& changes) {
+  for (auto& [key, value] : changes) {
+    if (value) {
+      handed_.insert_or_assign(key, std::move(*value));
+    } else {
+      handed_.erase(key);
+    }
+    dirty_.insert(key);
+  }
+  changes.clear();
+}
+
 void PlayerPrefs::CommitHandedOff(std::unique_lock<std::mutex>& lock) {
-  lock.unlock();
-  Status result = EnsureConnection();
-  lock.lock();
+  taken_.swap(inbox_);
   const uint64_t covered = handOffs_;
+  const int lockWaitMs = lockWaitMs_;
+  lock.unlock();
+  TakeChanges(taken_);
+  Status result = EnsureConnection();
   if (result) {
     const bool rewrite = rewriteAll_;
-    const int lockWaitMs = lockWaitMs_;
     Batch batch;
     if (rewrite) {
       batch.reserve(handed_.size());
@@ -610,16 +638,16 @@ void PlayerPrefs::CommitHandedOff(std::unique_lock<std::mutex>& lock) {
     }
     dirty_.clear();
     rewriteAll_ = false;
-    lock.unlock();
     connection_->WaitForLocks(lockWaitMs);
     result = WriteTransaction(batch, rewrite);
-    lock.lock();
     if (!result) {
       // The keys go back to dirty; handed_ holds their newest values for the retry.
       for (auto& [key, value] : batch) dirty_.insert(std::move(key));
-      rewriteAll_ = rewriteAll_ || rewrite;
+      rewriteAll_ = rewrite;
     }
   }
+  lock.lock();
+  unsettled_ = !dirty_.empty() || rewriteAll_;
   attempts_ = covered;
   lastResult_ = std::move(result);
   committed_.notify_all();
@@ -630,10 +658,7 @@ Status PlayerPrefs::EnsureConnection() {
   // Closed first. A connection to a moved file does not fold its write-ahead log into it,
   // and SQLite discards a log or journal left beside a new, empty file.
   connection_.reset();
-  {
-    std::lock_guard lock(mutex_);
-    rewriteAll_ = true;
-  }
+  rewriteAll_ = true;
   Result<std::unique_ptr<Connection>> connection = Connection::Open(path_, log_, nullptr);
   if (!connection) {
     Status failed = Status::Error("cannot write the profile " + path_.string() +

@@ -66,6 +66,8 @@ class PlayerPrefs {
   // hand-offs waiting for it into one transaction, which leaves the file as the profile was
   // at the last of them. A failed commit is retried at the next hand-off. The engine calls
   // it at the end of every frame and on scene change. True when the writer was given work.
+  // While hand-offs keep coming the writer looks for them on its own, so the frame neither
+  // waits nor wakes it; a hand-off is on disk a few tens of milliseconds later.
   // A platform without threads (the browser) has no writer: the hand-off commits at once.
   bool CommitInBackground();
   // Hands the changes over as CommitInBackground does and waits until the writer has
@@ -93,22 +95,25 @@ class PlayerPrefs {
   using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  // Keys changed since some point, each with its new value, or without one when deleted.
+  using Changes = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
   // What one transaction writes: a key with its value, or without one when it was deleted.
   using Batch = std::vector<std::pair<std::string, std::optional<Value>>>;
 
   PlayerPrefs(std::filesystem::path path, Log& log);
   void Store(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
-  // Moves pending_ into the writer's copy; true when the writer has something to commit.
-  // Called with mutex_ held.
+  // Moves pending_ into inbox_; true when the writer has something to commit. Called with
+  // mutex_ held.
   bool HandOverLocked();
-  bool UnsettledLocked() const { return !dirty_.empty() || rewriteAll_; }
 
   // The writer thread and what only it touches.
   void RunWriter();
   // One attempt at committing what was handed over, by the writer (or, without threads,
   // by the caller of a hand-off). Called with mutex_ held through `lock`.
   void CommitHandedOff(std::unique_lock<std::mutex>& lock);
+  // Folds the hand-offs taken from inbox_ into handed_ and dirty_.
+  void TakeChanges(Changes& changes);
   Status EnsureConnection();
   Status WriteTransaction(const Batch& batch, bool rewrite);
   void ReportCommitFailure(const std::string& message);
@@ -117,20 +122,22 @@ class PlayerPrefs {
   Log& log_;
   std::unique_ptr<ProfileLock> lock_;  // held for the store's life
 
-  // The frame's side: every read and write acts on cache_; pending_ holds the keys set or
-  // deleted since the last hand-off (a deleted key is absent from cache_).
+  // The frame's side: every read and write acts on cache_; pending_ holds what changed
+  // since the last hand-off (a deleted key is absent from cache_).
   Cache cache_;
-  KeySet pending_;
+  Changes pending_;
 
   // Shared between the frame and the writer, under mutex_.
   mutable std::mutex mutex_;
-  std::condition_variable wake_;       // a hand-off, or the store stops
+  std::condition_variable wake_;       // a hand-off the writer must be woken for, or the store stops
   std::condition_variable committed_;  // the writer finished an attempt
-  // The profile as of the last hand-off, and the keys of it not yet on disk.
-  Cache handed_;
-  KeySet dirty_;
-  // Set when the file was replaced under us: the next commit rewrites the whole table.
-  bool rewriteAll_ = false;
+  // Hand-offs the writer has not taken yet, folded together in order. A hand-off to an
+  // empty inbox swaps the frame's changes in whole, so it costs the frame no per-key work.
+  Changes inbox_;
+  // The writer's last attempt failed and left keys to write: the next hand-off retries them.
+  bool unsettled_ = false;
+  // The writer looks for hand-offs on its own while they keep coming; it needs no wake-up.
+  bool writerPolling_ = false;
   uint64_t handOffs_ = 0;  // hand-offs that gave the writer something to commit
   uint64_t attempts_ = 0;  // the hand-offs covered by the writer's finished attempts
   Status lastResult_ = Status::Ok();
@@ -139,6 +146,12 @@ class PlayerPrefs {
 
   // The writer's own.
   std::unique_ptr<Connection> connection_;
+  // The profile as of the last hand-off taken, and the keys of it not yet on disk.
+  Cache handed_;
+  KeySet dirty_;
+  // Set when the file was replaced under us: the next commit rewrites the whole table.
+  bool rewriteAll_ = false;
+  Changes taken_;  // the inbox as the writer took it, kept for its buckets
   // Message of the last failed commit, so a failure that repeats every frame logs once.
   std::string lastFailure_;
   std::thread writer_;  // started last, once the fields above exist; none without threads

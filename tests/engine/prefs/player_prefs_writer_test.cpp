@@ -1,12 +1,14 @@
 // The profile's writer thread: hand-offs reach the disk without the frame waiting, whole
-// and in order, Commit waits for them, a failed one is retried at the next hand-off, and a
+// and in order, whether the writer was looking for them or asleep, Commit waits for them, a failed one is retried at the next hand-off, and a
 // process killed mid-write leaves every hand-off on disk whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/prefs/player_prefs.h"
 #include "tests/engine/prefs/prefs_fixture.h"
@@ -15,6 +17,18 @@ namespace nf::test {
 namespace {
 
 using PlayerPrefsWriter = PrefsTest;
+using namespace std::chrono_literals;
+
+// The rows of the file once they equal `expected`, or as they stand after five seconds.
+std::set<std::string> RowsOnceEqual(const fs::path& path, const std::set<std::string>& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  std::set<std::string> rows = RawDatabase(path).Rows();
+  while (rows != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+    rows = RawDatabase(path).Rows();
+  }
+  return rows;
+}
 
 TEST_F(PlayerPrefsWriter, HandedChangesReachTheDiskAndChangesNeverHandedAreDropped) {
   {
@@ -27,6 +41,24 @@ TEST_F(PlayerPrefsWriter, HandedChangesReachTheDiskAndChangesNeverHandedAreDropp
   }
   EXPECT_EQ(RawDatabase(path_).Rows(), (std::set<std::string>{"CurrentCash|int|300", "Skin|string|Night"}));
   EXPECT_TRUE(ErrorLines().empty());
+}
+
+// The writer looks for hand-offs on its own while they keep coming and sleeps once they
+// stop for a second; a hand-off must reach the disk in both cases without a Commit.
+TEST_F(PlayerPrefsWriter, AHandOffReachesTheDiskWhileTheWriterPollsAndAfterItFellAsleep) {
+  std::unique_ptr<PlayerPrefs> prefs = OpenProfile();
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("CurrentCash", 1);
+  prefs->CommitInBackground();
+  EXPECT_EQ(RowsOnceEqual(path_, {"CurrentCash|int|1"}), std::set<std::string>{"CurrentCash|int|1"});
+  prefs->SetInt("CurrentCash", 2);
+  prefs->CommitInBackground();
+  EXPECT_EQ(RowsOnceEqual(path_, {"CurrentCash|int|2"}), std::set<std::string>{"CurrentCash|int|2"});
+
+  std::this_thread::sleep_for(1500ms);
+  prefs->SetInt("CurrentCash", 3);
+  prefs->CommitInBackground();
+  EXPECT_EQ(RowsOnceEqual(path_, {"CurrentCash|int|3"}), std::set<std::string>{"CurrentCash|int|3"});
 }
 
 TEST_F(PlayerPrefsWriter, CommitWaitsForEveryHandOffAndTheLastValueWins) {
