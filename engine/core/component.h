@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -93,6 +94,7 @@ class Component : public Object {
   static constexpr uint8_t kUpdateHook = 2;
   static constexpr uint8_t kLateUpdateHook = 4;
   static constexpr uint8_t kOnGuiHook = 8;
+  static constexpr int kHookCount = 4;
   // Whether the frame still calls the hook of this bit.
   bool usesHook(uint8_t hook) const { return (unusedHooks_ & hook) == 0; }
 
@@ -107,6 +109,10 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable called
   bool removalPending_ = false;
   size_t awakeSlot_ = 0;  // index in the world's list of awake components, once awake
+  // Index in the world's list of each hook's callers (by the hook bit's position), or
+  // kNotListed once the component is off it.
+  static constexpr uint32_t kNotListed = UINT32_MAX;
+  std::array<uint32_t, kHookCount> hookSlots_{kNotListed, kNotListed, kNotListed, kNotListed};
 };
 
 class Behaviour : public Component {

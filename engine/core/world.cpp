@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <utility>
 
@@ -186,14 +187,25 @@ void World::StartPendingComponents() {
 
 template <class Hook>
 void World::ForEachUpdatable(uint8_t hookBit, Hook hook) {
-  // Components woken during the pass are not called until they have started.
-  size_t count = awake_.size();
+  const auto hookIndex = static_cast<size_t>(std::countr_zero(hookBit));
+  std::vector<Component*>& callers = hookCallers_[hookIndex];
+  // Components woken during the pass are not called until they have started. The lists
+  // keep their slots until the pass ends (see CompactLists).
+  ++hookPassesRunning_;
+  const size_t count = callers.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* component = awake_[i];
-    if (!component || !component->usesHook(hookBit) || !component->started_ || !component->isEnabled()) continue;
+    Component* component = callers[i];
+    if (!component || !component->started_ || !component->isEnabled()) continue;
     if (!component->gameObject_->activeInHierarchy_) continue;
     hook(*component);
+    // The call may have removed the component; its slot is null then.
+    if (callers[i] == component && !component->usesHook(hookBit)) {
+      callers[i] = nullptr;
+      component->hookSlots_[hookIndex] = Component::kNotListed;
+      listsNeedCompaction_ = true;
+    }
   }
+  --hookPassesRunning_;
 }
 
 void World::SetApplicationFocus(bool focused) {
@@ -386,6 +398,10 @@ void World::WakeComponent(Component& component) {
     component.awake_ = true;
     component.awakeSlot_ = awake_.size();
     awake_.push_back(&component);
+    for (size_t hook = 0; hook < hookCallers_.size(); ++hook) {
+      component.hookSlots_[hook] = static_cast<uint32_t>(hookCallers_[hook].size());
+      hookCallers_[hook].push_back(&component);
+    }
     pendingStart_.emplace_back(&component);
     component.Awake();
     if (!component.gameObject_->activeInHierarchy_) return;
@@ -509,8 +525,7 @@ void World::RemoveComponent(Component& component) {
   sequences_.StopOwnedBy(component.instanceId());
   if (component.awake_) component.OnDestroy();
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) invokes_.Cancel(*behaviour);
-  if (component.awake_) awake_[component.awakeSlot_] = nullptr;
-  listsNeedCompaction_ = true;
+  Unlist(component);
   if (component.listensForCollisions()) --component.gameObject_->collisionListeners_;
   auto& owned = component.gameObject_->components_;
   owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; }));
@@ -520,13 +535,24 @@ void World::DeleteObject(GameObject& object) {
   for (const auto& component : object.components_) {
     sequences_.StopOwnedBy(component->instanceId());
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) invokes_.Cancel(*behaviour);
-    if (component->awake_) awake_[component->awakeSlot_] = nullptr;
+    Unlist(*component);
   }
   object.transform_.children_.clear();
   object.transform_.parent_ = nullptr;
   --liveObjectCount_;
   listsNeedCompaction_ = true;
   objects_[object.worldIndex_].reset();
+}
+
+void World::Unlist(Component& component) {
+  if (!component.awake_) return;
+  awake_[component.awakeSlot_] = nullptr;
+  for (size_t hook = 0; hook < hookCallers_.size(); ++hook) {
+    uint32_t& slot = component.hookSlots_[hook];
+    if (slot != Component::kNotListed) hookCallers_[hook][slot] = nullptr;
+    slot = Component::kNotListed;
+  }
+  listsNeedCompaction_ = true;
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -537,10 +563,17 @@ void World::UnloadScene(Scene& scene) {
 }
 
 void World::CompactLists() {
-  if (!listsNeedCompaction_) return;
+  // A scene unloaded from inside a hook pass (a load that replaces a staged one) leaves
+  // the lists to the end of the frame: the pass walks them by index.
+  if (!listsNeedCompaction_ || hookPassesRunning_ > 0) return;
   listsNeedCompaction_ = false;
   std::erase(awake_, nullptr);
   for (size_t i = 0; i < awake_.size(); ++i) awake_[i]->awakeSlot_ = i;
+  for (size_t hook = 0; hook < hookCallers_.size(); ++hook) {
+    std::vector<Component*>& callers = hookCallers_[hook];
+    std::erase(callers, nullptr);
+    for (size_t i = 0; i < callers.size(); ++i) callers[i]->hookSlots_[hook] = static_cast<uint32_t>(i);
+  }
   std::erase_if(objects_, [](const auto& o) { return !o; });
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }

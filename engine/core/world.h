@@ -4,6 +4,7 @@
 // phase; everything else is called from inside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -199,6 +200,8 @@ class World {
   void ProcessRemovals();
   void RemoveObjectTree(GameObject& object);
   void RemoveComponent(Component& component);
+  // Takes a component off the awake list and the hooks' lists.
+  void Unlist(Component& component);
   void DeleteObject(GameObject& object);
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
   // Builds the children files in `object`'s subtree, with `activatingOnly` just in the
@@ -234,8 +237,13 @@ class World {
   // Every object in creation order; removed slots are null until compacted.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t liveObjectCount_ = 0;
-  // Awake components, called by the per-frame phases; removed slots are null.
+  // Awake components, in the order they woke; removed slots are null.
   std::vector<Component*> awake_;
+  // Per hook (by its bit's position), the awake components the frame calls it on, in the
+  // order they woke. A component leaves a list when its first call shows that its type
+  // does not override the hook, so a pass visits the few dozen that do, not every
+  // collider and renderer of the scene. Removed slots are null.
+  std::array<std::vector<Component*>, Component::kHookCount> hookCallers_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Object>> pendingRemoval_;
   struct DelayedRemoval {
@@ -249,6 +257,7 @@ class World {
   double lastRunningFrameSeconds_ = 0;    // real time of the last frame that ran the game
   double realFrameSeconds_ = 0;           // real time handed to the frame being run
   bool listsNeedCompaction_ = false;
+  int hookPassesRunning_ = 0;  // ForEachUpdatable passes under way
   std::optional<std::string> fatalError_;
   int fatalExitCode_ = 0;
   Json config_ = Json::object();

@@ -167,6 +167,35 @@ TEST_F(Scenes, ANewerLoadReplacesAPendingOneSoOnlyTheNewestActivates) {
       << "the replaced scene never woke";
 }
 
+// A load that replaces a staged one unloads that scene from inside the Update pass; the
+// pass must still reach every component after the one that asked, each once. Idle leaves the
+// Update list at its first call in that same pass, so the list has a hole to close.
+TEST_F(Scenes, ALoadAskedForInUpdateWhileAnotherIsStagedLeavesThatPassWhole) {
+  struct Idle : Behaviour {};
+  struct Loader : Behaviour {
+    Ref<Behaviour> idle;
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      if (updates == 1) world().sceneManager().LoadSceneAsync(1);
+      if (updates == 2) idle->SetEnabled(true);  // starts, and first updates, next frame
+      if (updates == 3) world().sceneManager().LoadSceneAsync(2);  // scene 1 is built by now
+    }
+  };
+  world.types().Register<Idle>("Idle");
+  world.types().Register<Loader>("Loader");
+  WriteBuildList(3);
+  Idle& idle = world.CreateGameObject("Idle").AddComponent<Idle>();
+  idle.SetEnabled(false);
+  world.CreateGameObject("Loader").AddComponent<Loader>().idle = &idle;
+  world.CreateGameObject("First After").AddComponent<Recorder>().label = "a";
+  world.CreateGameObject("Second After").AddComponent<Recorder>().label = "b";
+  test.Step(4);
+  std::vector<std::string> expected;
+  for (int frame = 0; frame < 4; ++frame) expected.insert(expected.end(), {"a.Update", "b.Update"});
+  EXPECT_EQ(JournalOf("Update"), expected);
+}
+
 TEST_F(Scenes, AnIndexOutsideTheBuildListIsAnErrorLineAndChangesNothing) {
   WriteBuildList(1);
   world.sceneManager().LoadScene(0);
