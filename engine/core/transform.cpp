@@ -22,8 +22,14 @@ void Transform::SetPosition(Vector3 worldPosition) {
   localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
+// Group objects and most scene roots only translate; the walks up the chain skip their
+// rotation and scale, which would change nothing (a product by 1, a turn by the identity).
+bool Transform::OnlyTranslates() const { return localRotation == IdentityRotation() && localScale == Vector3(1); }
+
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  if (!parent_) return localRotation;
+  const Quaternion above = parent_->rotation();
+  return localRotation == IdentityRotation() ? above : above * localRotation;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
@@ -35,6 +41,10 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 WorldPose Transform::worldPose() const {
   WorldPose pose{localPosition, localRotation, localScale};
   for (const Transform* t = parent_; t; t = t->parent_) {
+    if (t->OnlyTranslates()) {
+      pose.position = t->localPosition + pose.position;
+      continue;
+    }
     pose.position = t->localPosition + t->localRotation * (t->localScale * pose.position);
     pose.rotation = t->localRotation * pose.rotation;
     pose.lossyScale = t->localScale * pose.lossyScale;
@@ -46,7 +56,8 @@ WorldPose Transform::worldPose() const {
 // the matrices' product, without building them.
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
   for (const Transform* t = this; t; t = t->parent_) {
-    localPoint = t->localPosition + t->localRotation * (t->localScale * localPoint);
+    localPoint = t->OnlyTranslates() ? t->localPosition + localPoint
+                                     : t->localPosition + t->localRotation * (t->localScale * localPoint);
   }
   return localPoint;
 }
@@ -56,6 +67,7 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 // axis has no inverse; that axis is left unscaled rather than made infinite.
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
   Vector3 point = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+  if (OnlyTranslates()) return point - localPosition;
   point = glm::inverse(localRotation) * (point - localPosition);
   for (int axis = 0; axis < 3; ++axis) {
     if (localScale[axis] != 0) point[axis] /= localScale[axis];

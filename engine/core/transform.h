@@ -79,6 +79,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  bool OnlyTranslates() const;
   friend class World;
   GameObject* gameObject_;
   Transform* parent_ = nullptr;

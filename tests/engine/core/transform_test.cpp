@@ -16,7 +16,8 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-// Root (moved, turned, scaled 2 × 1 × 0.5) > Arm (turned about two axes, scaled 3 × 1 × 1) > Hand.
+// Root (moved, turned, scaled 2 × 1 × 0.5) > Arm (turned about two axes, scaled 3 × 1 × 1) >
+// Wrist (only moved, which the walks up the chain take a short way through) > Hand.
 class TransformChain : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,6 +27,7 @@ class TransformChain : public ::testing::Test {
     arm.localPosition = {1, 2, 3};
     arm.localRotation = Euler({20, 0, 45});
     arm.localScale = {3, 1, 1};
+    wrist.localPosition = {0, -0.75f, 0.25f};
     hand.localPosition = {0.5f, 0, -1};
     hand.localRotation = Euler({0, -60, 10});
   }
@@ -33,7 +35,8 @@ class TransformChain : public ::testing::Test {
   World& world = test.world();
   Transform& root = world.CreateGameObject("Root").transform();
   Transform& arm = world.CreateGameObject("Arm", &root).transform();
-  Transform& hand = world.CreateGameObject("Hand", &arm).transform();
+  Transform& wrist = world.CreateGameObject("Wrist", &arm).transform();
+  Transform& hand = world.CreateGameObject("Hand", &wrist).transform();
 };
 
 TEST_F(TransformChain, WorldValuesAgreeWithTheChainsMatrix) {
@@ -68,9 +71,9 @@ TEST_F(TransformChain, AParentFlattenedToZeroScaleLeavesThatAxisFiniteRatherThan
   EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
   // The flattened axis is lost on the way to the world; the other two come back.
   const Vector3 back = arm.InverseTransformPoint(hand.position());
-  EXPECT_NEAR(back.x, local.x, 1e-4f);
+  EXPECT_NEAR(back.x, wrist.localPosition.x + local.x, 1e-4f);
   EXPECT_NEAR(back.y, 0, 1e-4f);
-  EXPECT_NEAR(back.z, local.z, 1e-4f);
+  EXPECT_NEAR(back.z, wrist.localPosition.z + local.z, 1e-4f);
 }
 
 // A final class next to a class derived from the recorder: lookups by type find exactly
