@@ -194,9 +194,14 @@ Status NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
     return Status::Error("navigation agent: nothing the agent can reach lies within " + std::to_string(snap) +
                          " m of " + Format(destination));
   }
+  // The same destination again (a patrol's waypoint, asked for every frame) leaves a
+  // whole path as it is: dtCrowd keeps a valid corridor valid on its own.
+  const bool unchanged = agent->hasDestination && agent->destination == target &&
+                         crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID && !crowdAgent.partial &&
+                         crowdAgent.targetRef == polygon;
   agent->hasDestination = true;
   agent->destination = target;
-  Retarget(id, polygon, target);
+  if (!unchanged) Retarget(id, polygon, target);
   ApplySpeed(id);
   return Status::Ok();
 }

@@ -62,6 +62,30 @@ TEST_F(Crowd, AnAgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {
   EXPECT_NEAR(Distance(crowd_->Destination(agent), kGoal), 0, 0.05f);
 }
 
+// A patrol asks for its waypoint every frame; that must walk exactly as asking once,
+// and turn back at once when the waypoint changes.
+TEST_F(Crowd, AskingForTheSameDestinationEveryFrameWalksAsAskingOnce) {
+  Result<NavCrowd> other = NavCrowd::Create(FixtureMesh());
+  ASSERT_TRUE(other.ok()) << other.message();
+  NavAgentId once = Add(kStart);
+  NavAgentDef def;
+  def.position = kStart;
+  def.radius = 0.4f;
+  def.height = 1.8f;
+  NavAgentId everyFrame = *other->AddAgent(def);
+  constexpr int kTurnBack = 4 * 60;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    const Vector3 waypoint = frame < kTurnBack ? kGoal : kStart;
+    if (frame == 0 || frame == kTurnBack) {
+      ASSERT_TRUE(crowd_->SetDestination(once, waypoint).ok());
+    }
+    ASSERT_TRUE(other->SetDestination(everyFrame, waypoint).ok());
+    crowd_->Update(kFrame);
+    other->Update(kFrame);
+    ASSERT_EQ(other->Position(everyFrame), crowd_->Position(once)) << "frame " << frame;
+  }
+}
+
 TEST_F(Crowd, NobodyMovesWhileScaledTimeStandsStill) {
   NavAgentId walker = Add(kStart);
   ASSERT_TRUE(crowd_->SetDestination(walker, kGoal).ok());
