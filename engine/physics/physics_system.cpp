@@ -207,8 +207,8 @@ void PhysicsSystem::FollowTransforms(float dt) {
     carrier->runtime_.pose = pose;
   }
 
-  // Every other collider follows its transform; the physics world ignores poses that
-  // did not change.
+  // Every other collider follows its transform. Most stand still (walls, props): a pose
+  // equal to the one last given is not handed to the physics world again.
   for (const Ref<Collider>& ref : colliders_) {
     Collider* collider = ref.get();
     if (!collider) continue;
@@ -223,6 +223,11 @@ void PhysicsSystem::FollowTransforms(float dt) {
     }
     if (runtime.carriesBody) continue;
     PhysicsPose pose = PoseOf(*collider);
+    if (pose.position == runtime.pose.position && pose.rotation == runtime.pose.rotation &&
+        pose.scale == runtime.pose.scale) {
+      runtime.velocity = Vector3(0);
+      continue;
+    }
     runtime.velocity = runtime.moving ? (pose.position - runtime.pose.position) / dt : Vector3(0);
     world_.SetPose(runtime.id, pose);
     runtime.pose = pose;
