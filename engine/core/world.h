@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -110,16 +109,16 @@ class World {
   // so the answer (either one) is kept per type until a system is added.
   template <class T>
   T* GetSystem() const {
-    const auto [entry, inserted] = systemLookups_.try_emplace(std::type_index(typeid(T)), nullptr);
-    if (inserted) {
-      for (const auto& system : systems_) {
-        if (T* match = dynamic_cast<T*>(system.get())) {
-          entry->second = match;
-          break;
-        }
-      }
+    const std::type_info* type = &typeid(T);
+    for (const SystemLookup& lookup : systemLookups_) {
+      if (lookup.type == type) return static_cast<T*>(lookup.system);
     }
-    return static_cast<T*>(entry->second);
+    T* found = nullptr;
+    for (const auto& system : systems_) {
+      if ((found = dynamic_cast<T*>(system.get()))) break;
+    }
+    systemLookups_.push_back({type, found});
+    return found;
   }
 
   // ---- objects ----
@@ -226,8 +225,13 @@ class World {
   std::unique_ptr<PrefabLibrary> prefabs_;
   PlayerPrefs* prefs_ = nullptr;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
-  // GetSystem's answers by type: the match as T*, or null for none.
-  mutable std::unordered_map<std::type_index, void*> systemLookups_;
+  // GetSystem's answers by type: the match as T*, or null for none. Found by the type's
+  // typeid object, a pointer compare: a few dozen types are asked for, many times a frame.
+  struct SystemLookup {
+    const std::type_info* type;
+    void* system;
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
