@@ -168,6 +168,8 @@ Result<NavAgentId> NavCrowd::AddAgent(const NavAgentDef& def) {
   agent.generation = generation;
   agent.alive = true;
   agent.def = def;
+  const auto slot = static_cast<std::uint32_t>(index);
+  live_.insert(std::lower_bound(live_.begin(), live_.end(), slot), slot);
   return NavAgentId{static_cast<std::uint32_t>(index), generation};
 }
 
@@ -176,6 +178,7 @@ void NavCrowd::RemoveAgent(NavAgentId id) {
   if (!agent) return;
   crowd_->removeAgent(static_cast<int>(id.index));
   agent->alive = false;
+  live_.erase(std::lower_bound(live_.begin(), live_.end(), id.index));
   agent->generation = agent->generation == UINT32_MAX ? 1 : agent->generation + 1;
 }
 
@@ -377,9 +380,8 @@ float NavCrowd::CornerDistance(NavAgentId id) const {
 void NavCrowd::Update(float dt) {
   // Scaled time stopped: nobody moves, not even agents dtCrowd would push apart.
   if (!(dt > 0)) return;
-  for (std::uint32_t index = 0; index < agents_.size(); ++index) {
+  for (std::uint32_t index : live_) {
     const Agent& agent = agents_[index];
-    if (!agent.alive) continue;
     dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(static_cast<int>(index));
     unsigned int flags = crowdAgent.params.updateFlags & ~(DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
     if ((updates_ + index) % kVisibilityPeriod == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
@@ -391,9 +393,9 @@ void NavCrowd::Update(float dt) {
   ++updates_;
   crowd_->update(dt, nullptr);
   // Brake within the stopping distance; walk again once pushed (or re-sent) beyond it.
-  for (std::uint32_t index = 0; index < agents_.size(); ++index) {
+  for (std::uint32_t index : live_) {
     Agent& agent = agents_[index];
-    if (!agent.alive || !agent.hasDestination) continue;
+    if (!agent.hasDestination) continue;
     NavAgentId id{index, agent.generation};
     float remaining = CornerDistance(id);
     float stopAt = std::max(agent.def.stoppingDistance, kArrivalTolerance);

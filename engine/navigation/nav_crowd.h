@@ -124,6 +124,8 @@ class NavCrowd {
   NavCrowdSettings settings_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<Agent> agents_;  // indexed like the dtCrowd's agents
+  // Indices of the live agents, ascending: a crowd has room for hundreds and holds a dozen.
+  std::vector<std::uint32_t> live_;
   std::uint32_t updates_ = 0;  // Update calls that moved time on
   std::optional<Snap> lastSnap_;  // the last destination snapped
 };
