@@ -40,6 +40,9 @@ TORCH_HEAD = "materials/mat_torch_01.json"
 FLAME_SIZE = 0.9
 CONTROLLER = "/GameController"
 MUSIC = 1  # an AudioSource's group: the music volume of the settings
+# Room in a level's crowd: twice the most enemies a mission has (16). The crowd walks
+# every slot it has room for each frame, so the engine's default of 256 costs for nothing.
+MAX_AGENTS = 32
 # Each level's navigation mesh, baked by tools/bake_navmesh from the scene this writes.
 NAVMESH = "navmesh/mission_level%d.navmesh"
 PLAYER_PREFAB = os.path.join(ROOT, "assets", "prefabs", "player.json")
@@ -480,7 +483,7 @@ class Level:
         return {"children": [
             obj("Geometry", components=[{"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0,
                                          "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.25, "cellHeight": 0.1,
-                                         "bakedFile": NAVMESH % self.mission}],
+                                         "maxAgents": MAX_AGENTS, "bakedFile": NAVMESH % self.mission}],
                 children=self.geometry),
             obj("Lights", children=self.lights),
             obj("Props", children=self.props),
