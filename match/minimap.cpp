@@ -28,9 +28,14 @@ RectTransform& AddImageChild(World& world, Transform& parent, const std::string&
 
 std::optional<Vector2> Minimap::MapPosition(Vector3 centre, float yawDegrees, Vector3 position, float range,
                                             Vector2 halfSize) {
+  return MapPositionInView(centre, Euler(0, -yawDegrees, 0), position, range, halfSize);
+}
+
+std::optional<Vector2> Minimap::MapPositionInView(Vector3 centre, Quaternion intoView, Vector3 position, float range,
+                                                  Vector2 halfSize) {
   if (range <= 0) return std::nullopt;
   // Into the view's frame: x to the right, z ahead.
-  const Vector3 local = Rotate(Euler(0, -yawDegrees, 0), position - centre);
+  const Vector3 local = Rotate(intoView, position - centre);
   const Vector2 share(local.x / range, local.z / range);
   if (std::abs(share.x) > 1 || std::abs(share.y) > 1) return std::nullopt;
   return Vector2(share.x * halfSize.x, share.y * halfSize.y);
@@ -51,10 +56,11 @@ void Minimap::Update() {
   size_t shown = 0;
   if (target && map) {
     const Vector3 centre = target->transform().position();
-    const float yaw = target->transform().eulerAngles().y;
+    const Quaternion intoView = Euler(0, -target->transform().eulerAngles().y, 0);
     for (const Ref<GameObject>& object : tagged_) {
       if (!object || !object->activeInHierarchy() || !object->CompareTag(blipTag)) continue;
-      std::optional<Vector2> at = MapPosition(centre, yaw, object->transform().position(), range, map->sizeDelta * 0.5f);
+      std::optional<Vector2> at =
+          MapPositionInView(centre, intoView, object->transform().position(), range, map->sizeDelta * 0.5f);
       if (!at) continue;
       RectTransform& blip = Blip(shown++);
       // Screen y grows downward; ahead is up the map.

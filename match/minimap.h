@@ -33,6 +33,9 @@ class Minimap final : public Behaviour {
                                             Vector2 halfSize);
 
  private:
+  // MapPosition with the turn into the view's frame worked out once for all blips.
+  static std::optional<Vector2> MapPositionInView(Vector3 centre, Quaternion intoView, Vector3 position, float range,
+                                                  Vector2 halfSize);
   RectTransform& Blip(size_t index);
 
   std::vector<Ref<GameObject>> tagged_;  // searched for again every second
