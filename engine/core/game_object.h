@@ -92,9 +92,10 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
   // The component as a T, or nullptr. A final class is matched by its exact type, which
   // is what a dynamic_cast finds too, without its walk of the component's class tree:
-  // lookups by type run many times a frame.
-  template <class T>
-  static T* Match(Component* component) {
+  // lookups by type run many times a frame. (The component's type is a parameter so that
+  // `typeid(*component)` waits for the instantiation, where Component is complete.)
+  template <class T, class AnyComponent = Component>
+  static T* Match(AnyComponent* component) {
     if constexpr (std::is_final_v<T>) {
       return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
     } else {
