@@ -6,11 +6,25 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/platform/window.h"
 
 namespace nf {
 namespace {
+
+// Lets the display server answer the last request: the window's events are polled until
+// `answered` holds, for at most five seconds (a loaded machine's X server can take a
+// while), and then once more so that whatever the answer set off arrives too.
+void SettleUntil(Window& window, const std::function<bool()>& answered) {
+  std::vector<PlatformEvent> events;
+  for (int waitedMs = 0; waitedMs < 5000 && !answered(); waitedMs += 10) {
+    window.PollEvents(events);
+    SDL_Delay(10);
+  }
+  window.PollEvents(events);
+}
 
 class WindowSize : public ::testing::Test {
  protected:
@@ -26,13 +40,8 @@ class WindowSize : public ::testing::Test {
     ASSERT_TRUE(created) << created.message();
     window = std::move(*created);
   }
-  // Lets the display server answer the last request.
-  void Settle() {
-    std::vector<PlatformEvent> events;
-    for (int i = 0; i < 20; ++i) {
-      window->PollEvents(events);
-      SDL_Delay(10);
-    }
+  void SettleAt(glm::ivec2 size) {
+    SettleUntil(*window, [&] { return window->Size() == size; });
   }
   std::unique_ptr<Window> window;
 };
@@ -40,29 +49,29 @@ class WindowSize : public ::testing::Test {
 TEST_F(WindowSize, TakesTheSizeAskedAndShrinksOneLargerThanTheDisplay) {
   EXPECT_EQ(window->Size(), glm::ivec2(640, 480));
   window->SetSize({800, 600});
-  Settle();
+  SettleAt({800, 600});
   EXPECT_EQ(window->Size(), glm::ivec2(800, 600));
   EXPECT_EQ(window->DrawableSize(), glm::ivec2(800, 600));
 
   const glm::ivec2 display = window->UsableDisplaySize();
   ASSERT_GT(display.x, 0);
   window->SetSize(display * 4);
-  Settle();
+  SettleUntil(*window, [&] { return window->Size() != glm::ivec2(800, 600); });
   EXPECT_LE(window->Size().x, display.x);
   EXPECT_LE(window->Size().y, display.y);
   EXPECT_TRUE(window->Size().x == display.x || window->Size().y == display.y) << "the largest that fits";
 }
 
 TEST_F(WindowSize, FullscreenCoversTheDisplayAndLeavingItRestoresTheWindow) {
-  ASSERT_TRUE(window->SetFullscreen(true));
-  Settle();
-  EXPECT_TRUE(window->Fullscreen());
   SDL_Rect bounds;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  ASSERT_TRUE(window->SetFullscreen(true));
+  SettleAt({bounds.w, bounds.h});
+  EXPECT_TRUE(window->Fullscreen());
   EXPECT_EQ(window->Size(), glm::ivec2(bounds.w, bounds.h));
 
   ASSERT_TRUE(window->SetFullscreen(false));
-  Settle();
+  SettleAt({640, 480});
   EXPECT_FALSE(window->Fullscreen());
   EXPECT_EQ(window->Size(), glm::ivec2(640, 480));
 }
@@ -80,11 +89,7 @@ TEST(WindowOpenedFullscreen, LeavesFullscreenAtTheSizeItWasAskedFor) {
   ASSERT_TRUE(window) << window.message();
   EXPECT_TRUE((*window)->Fullscreen());
   ASSERT_TRUE((*window)->SetFullscreen(false));
-  std::vector<PlatformEvent> events;
-  for (int i = 0; i < 20; ++i) {
-    (*window)->PollEvents(events);
-    SDL_Delay(10);
-  }
+  SettleUntil(**window, [&] { return (*window)->Size() == glm::ivec2(800, 500); });
   EXPECT_FALSE((*window)->Fullscreen());
   EXPECT_EQ((*window)->Size(), glm::ivec2(800, 500));
 }
