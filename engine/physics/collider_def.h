@@ -18,6 +18,9 @@ struct PhysicsPose {
   Vector3 position{0};                       // world position, metres
   Quaternion rotation = IdentityRotation();  // world rotation
   Vector3 scale{1};                          // world scale per axis
+
+  // Exactly the same pose, field by field.
+  friend bool operator==(const PhysicsPose&, const PhysicsPose&) = default;
 };
 
 struct ColliderDef {

@@ -223,8 +223,7 @@ void PhysicsSystem::FollowTransforms(float dt) {
     }
     if (runtime.carriesBody) continue;
     PhysicsPose pose = PoseOf(*collider);
-    if (pose.position == runtime.pose.position && pose.rotation == runtime.pose.rotation &&
-        pose.scale == runtime.pose.scale) {
+    if (pose == runtime.pose) {
       runtime.velocity = Vector3(0);
       continue;
     }

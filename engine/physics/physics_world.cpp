@@ -870,10 +870,7 @@ void PhysicsWorld::SetPose(ColliderId id, const PhysicsPose& pose) {
   // A dynamic body has moved on from the pose last set, so setting that pose again
   // still teleports it.
   bool dynamic = slot->hasBody && !slot->body.kinematic;
-  if (!dynamic && slot->pose.position == pose.position && slot->pose.rotation == pose.rotation &&
-      slot->pose.scale == pose.scale) {
-    return;
-  }
+  if (!dynamic && slot->pose == pose) return;
   bool rescaled = slot->pose.scale != pose.scale;
   slot->pose = pose;
   if (rescaled) impl_->Rebuild(*slot, true);

@@ -19,13 +19,14 @@ class Crowd : public ::testing::Test {
     crowd_.emplace(std::move(*crowd));
   }
 
-  NavAgentId Add(Vector3 position, float stoppingDistance = 0) {
+  NavAgentId Add(Vector3 position, float stoppingDistance = 0) { return AddTo(*crowd_, position, stoppingDistance); }
+  static NavAgentId AddTo(NavCrowd& crowd, Vector3 position, float stoppingDistance = 0) {
     NavAgentDef def;
     def.position = position;
     def.radius = 0.4f;
     def.height = 1.8f;
     def.stoppingDistance = stoppingDistance;
-    Result<NavAgentId> id = crowd_->AddAgent(def);
+    Result<NavAgentId> id = crowd.AddAgent(def);
     EXPECT_TRUE(id.ok()) << (id.ok() ? "" : id.message());
     return id.ok() ? *id : NavAgentId{};
   }
@@ -68,11 +69,7 @@ TEST_F(Crowd, AskingForTheSameDestinationEveryFrameWalksAsAskingOnce) {
   Result<NavCrowd> other = NavCrowd::Create(FixtureMesh());
   ASSERT_TRUE(other.ok()) << other.message();
   NavAgentId once = Add(kStart);
-  NavAgentDef def;
-  def.position = kStart;
-  def.radius = 0.4f;
-  def.height = 1.8f;
-  NavAgentId everyFrame = *other->AddAgent(def);
+  NavAgentId everyFrame = AddTo(*other, kStart);
   constexpr int kTurnBack = 4 * 60;
   for (int frame = 0; frame < 8 * 60; ++frame) {
     const Vector3 waypoint = frame < kTurnBack ? kGoal : kStart;
