@@ -27,6 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/frame_heap.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/profile_commit_system.h"
@@ -85,6 +86,7 @@ int GameSession::Start() {
   // a platform with threads; elsewhere the scene's load makes them).
   std::optional<FirstSceneWarmup> warmup;
   if (!options_.headless) {
+    KeepFrameMemoryInHeap();
     const int startScene = options_.scene.value_or(0);
     std::vector<std::string> alsoFiles;
     if (startScene > 0) alsoFiles.push_back("prefabs/" + std::string(kRunServicesPrefab) + ".json");
