@@ -1,8 +1,10 @@
 #include "engine/render/gl_mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -22,8 +24,12 @@ constexpr GLuint kLights = 7;
 // memory: every scene in flight holds binning memory of its own.
 constexpr long long kTrianglesPerFlush = 5000;
 
-bool SameRun(const PreparedItem& a, const PreparedItem& b) {
-  return a.item->material.get() == b.item->material.get() && a.item->mesh->contentId() == b.item->mesh->contentId();
+// Share of the camera's height that the bounds' sphere covers, the measure of how much
+// mesh detail shows.
+float HeightShare(const Bounds& bounds, float distance2, float focalScale) {
+  const float radius = glm::length(bounds.extents);
+  const float distance = std::sqrt(distance2);
+  return distance > radius ? radius * focalScale / distance : std::numeric_limits<float>::infinity();
 }
 
 float Glossiness(const Material& material) { return std::clamp(material.GetFloat("_Glossiness", 0), 0.0f, 1.0f); }
@@ -66,7 +72,7 @@ GlMeshPass::~GlMeshPass() {
 }
 
 void GlMeshPass::Prepare(std::span<const PreparedItem> items, const Frustum& frustum, Vector3 cameraPosition,
-                         std::uint32_t cullingMask, RenderStats& stats) {
+                         float focalScale, std::uint32_t cullingMask, RenderStats& stats) {
   opaque_.clear();
   blended_.clear();
   for (const PreparedItem& p : items) {
@@ -76,19 +82,18 @@ void GlMeshPass::Prepare(std::span<const PreparedItem> items, const Frustum& fru
       continue;
     }
     Vector3 offset = p.worldBounds.center - cameraPosition;
-    Visible v{&p, glm::dot(offset, offset)};
+    const float distance2 = glm::dot(offset, offset);
+    Visible v{&p, &p.item->mesh->DetailFor(HeightShare(p.worldBounds, distance2, focalScale)), distance2};
     (p.shader->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(v);
   }
   // Opaque: one run per material and mesh, nearer instances first within a run, and
   // runs ordered by their nearest instance (below), so that early depth rejection skips
   // as many hidden pixels as batching allows: shading, not geometry, is what costs.
   std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
-    const PreparedItem& x = *a.prepared;
-    const PreparedItem& y = *b.prepared;
-    if (x.item->material.get() != y.item->material.get()) {
-      return std::less<const Material*>{}(x.item->material.get(), y.item->material.get());
-    }
-    if (x.item->mesh->contentId() != y.item->mesh->contentId()) return x.item->mesh->contentId() < y.item->mesh->contentId();
+    const Material* x = a.prepared->item->material.get();
+    const Material* y = b.prepared->item->material.get();
+    if (x != y) return std::less<const Material*>{}(x, y);
+    if (a.mesh->contentId() != b.mesh->contentId()) return a.mesh->contentId() < b.mesh->contentId();
     return a.distance2 < b.distance2;
   });
   // Blended: farthest first, so nearer surfaces blend over farther ones.
@@ -118,10 +123,11 @@ void GlMeshPass::BuildRuns(const std::vector<Visible>& visible, std::vector<Run>
     instance.lights[0] = p.lights[0];
     instance.lights[1] = p.lights[1];
     instances_.push_back(instance);
-    if (!runs.empty() && SameRun(*runs.back().first, p)) {
+    if (!runs.empty() && runs.back().first->item->material.get() == p.item->material.get() &&
+        runs.back().mesh->contentId() == v.mesh->contentId()) {
       ++runs.back().count;
     } else {
-      runs.push_back({&p, static_cast<GLint>(instances_.size() - 1), 1, v.distance2});
+      runs.push_back({&p, v.mesh, static_cast<GLint>(instances_.size() - 1), 1, v.distance2});
     }
   }
 }
@@ -184,7 +190,7 @@ void GlMeshPass::DrawRuns(const std::vector<Run>& runs, GlResources& resources, 
         }
       }
     }
-    const GpuMesh& mesh = resources.Mesh(*p.item->mesh);
+    const GpuMesh& mesh = resources.Mesh(*run.mesh);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t base = static_cast<std::size_t>(run.firstInstance) * sizeof(glsl::Instance);

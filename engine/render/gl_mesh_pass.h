@@ -1,5 +1,5 @@
 // Draws one camera's share of the frame's mesh items: culls them against the frustum
-// and the culling mask, groups opaque items into runs of equal material and mesh (nearest
+// and the culling mask, picks each one's mesh detail by how large it looks, groups opaque items into runs of equal material and mesh (nearest
 // run first, nearest instance first within it) and sorts blended ones back to front, and
 // draws each run as one instanced call, handing the driver every few thousand triangles
 // as they are submitted. Internal to the renderer.
@@ -40,8 +40,9 @@ class GlMeshPass {
   GlMeshPass(const GlMeshPass&) = delete;
   GlMeshPass& operator=(const GlMeshPass&) = delete;
 
-  // Chooses, sorts and uploads what this camera draws.
-  void Prepare(std::span<const PreparedItem> items, const Frustum& frustum, Vector3 cameraPosition,
+  // Chooses, sorts and uploads what this camera draws. `focalScale` is the projection's
+  // vertical scale, 1 / tan(half the field of view).
+  void Prepare(std::span<const PreparedItem> items, const Frustum& frustum, Vector3 cameraPosition, float focalScale,
                std::uint32_t cullingMask, RenderStats& stats);
   void DrawOpaque(GlResources& resources, RenderStats& stats);
   void DrawBlended(GlResources& resources, RenderStats& stats);
@@ -57,11 +58,13 @@ class GlMeshPass {
   };
   struct Visible {
     const PreparedItem* prepared;
-    float distance2;  // squared metres from the camera to the bounds' centre
+    const Mesh* mesh;  // the item's mesh, or a coarser version of it
+    float distance2;   // squared metres from the camera to the bounds' centre
   };
   // Consecutive instances that share material and mesh: one draw call.
   struct Run {
     const PreparedItem* first;
+    const Mesh* mesh;
     GLint firstInstance;
     GLsizei count;
     float nearest2;  // squared distance of the run's nearest instance

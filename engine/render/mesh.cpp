@@ -14,7 +14,8 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint
 
 Mesh::Mesh(const Mesh& other)
     : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_),
-      bounds_(other.bounds_), contentId_(NextContentId()) {}
+      bounds_(other.bounds_), contentId_(NextContentId()), coarser_(other.coarser_),
+      coarserBelow_(other.coarserBelow_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this != &other) {
@@ -23,13 +24,16 @@ Mesh& Mesh::operator=(const Mesh& other) {
     indices_ = other.indices_;
     bounds_ = other.bounds_;
     contentId_ = NextContentId();
+    coarser_ = other.coarser_;
+    coarserBelow_ = other.coarserBelow_;
   }
   return *this;
 }
 
 Mesh::Mesh(Mesh&& other) noexcept
     : name_(std::move(other.name_)), vertices_(std::move(other.vertices_)),
-      indices_(std::move(other.indices_)), bounds_(other.bounds_), contentId_(other.contentId_) {
+      indices_(std::move(other.indices_)), bounds_(other.bounds_), contentId_(other.contentId_),
+      coarser_(std::move(other.coarser_)), coarserBelow_(other.coarserBelow_) {
   other.Clear();
 }
 
@@ -40,6 +44,8 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     indices_ = std::move(other.indices_);
     bounds_ = other.bounds_;
     contentId_ = other.contentId_;
+    coarser_ = std::move(other.coarser_);
+    coarserBelow_ = other.coarserBelow_;
     other.Clear();
   }
   return *this;
@@ -77,7 +83,21 @@ void Mesh::RecalculateNormals() {
   ContentChanged();
 }
 
+void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowHeightShare) {
+  assert(coarser.get() != this);
+  coarser_ = std::move(coarser);
+  coarserBelow_ = coarser_ ? belowHeightShare : 0;
+}
+
+const Mesh& Mesh::DetailFor(float heightShare) const {
+  const Mesh* mesh = this;
+  while (mesh->coarser_ && heightShare < mesh->coarserBelow_) mesh = mesh->coarser_.get();
+  return *mesh;
+}
+
 void Mesh::ContentChanged() {
+  coarser_.reset();
+  coarserBelow_ = 0;
   bounds_ = Bounds{};
   if (!vertices_.empty()) {
     bounds_.center = vertices_.front().position;

@@ -1,10 +1,11 @@
 // A triangle mesh as plain data: vertices with normals and UVs, triangle indices and the
-// local bounds. Mesh generators and mesh files build them; the renderer uploads each
-// content id once. Front faces wind clockwise seen from outside (the left-handed world's
+// local bounds, and optionally a coarser version of itself for when it looks small. Mesh
+// generators and mesh files build them; the renderer uploads each content id once. Front faces wind clockwise seen from outside (the left-handed world's
 // convention); the renderer tells GL so where it converts to clip space.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ class Mesh {
   // Smooth normals from the triangles' faces, weighted by area.
   void RecalculateNormals();
 
+  // A cheaper version of the same shape (it may have one of its own): a camera draws it
+  // in this mesh's place while the item's bounding sphere covers less than
+  // `belowHeightShare` of the camera's height. Any edit of this mesh lets go of it.
+  void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowHeightShare);
+  const Mesh* coarser() const { return coarser_.get(); }
+  float coarserBelow() const { return coarserBelow_; }
+  // The version to draw at `heightShare`: this mesh, or the coarsest one still allowed.
+  const Mesh& DetailFor(float heightShare) const;
+
  private:
   void Clear();
   void ContentChanged();
@@ -48,6 +58,8 @@ class Mesh {
   std::vector<std::uint32_t> indices_;
   Bounds bounds_;
   std::uint64_t contentId_ = 0;
+  std::shared_ptr<const Mesh> coarser_;
+  float coarserBelow_ = 0;
 };
 
 }  // namespace nf

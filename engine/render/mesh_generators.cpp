@@ -227,14 +227,31 @@ Mesh MakeQuad() {
   return b.Finish("Quad");
 }
 
+namespace {
+
+// Round shapes come with coarser versions for when they look small: at 15 % of the
+// camera's height (the bounding sphere's share) half the slices still draw a silhouette
+// within a pixel of the fine one at 720 lines, and at 5 % a third of them do.
+constexpr float kHalfDetailBelow = 0.15f;
+constexpr float kThirdDetailBelow = 0.05f;
+
+std::shared_ptr<const Mesh> WithCoarser(Mesh fine, Mesh half, Mesh third) {
+  auto coarsest = std::make_shared<const Mesh>(std::move(third));
+  half.SetCoarser(coarsest, kThirdDetailBelow);
+  fine.SetCoarser(std::make_shared<const Mesh>(std::move(half)), kHalfDetailBelow);
+  return std::make_shared<const Mesh>(std::move(fine));
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> BuiltinMesh(std::string_view name) {
   // Built once on first use; function-local statics start safely under threads.
   static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
       {"Cube", std::make_shared<const Mesh>(MakeBox())},
-      {"Sphere", std::make_shared<const Mesh>(MakeSphere())},
-      {"Capsule", std::make_shared<const Mesh>(MakeCapsule())},
-      {"Cylinder", std::make_shared<const Mesh>(MakeCylinder())},
-      {"Cone", std::make_shared<const Mesh>(MakeCone())},
+      {"Sphere", WithCoarser(MakeSphere(), MakeSphere(0.5f, 12, 8), MakeSphere(0.5f, 8, 6))},
+      {"Capsule", WithCoarser(MakeCapsule(), MakeCapsule(0.5f, 2, 12, 4), MakeCapsule(0.5f, 2, 8, 3))},
+      {"Cylinder", WithCoarser(MakeCylinder(), MakeCylinder(0.5f, 2, 12), MakeCylinder(0.5f, 2, 8))},
+      {"Cone", WithCoarser(MakeCone(), MakeCone(0.5f, 1, 12), MakeCone(0.5f, 1, 8))},
       {"Plane", std::make_shared<const Mesh>(MakePlane())},
       {"Quad", std::make_shared<const Mesh>(MakeQuad())},
   };

@@ -207,7 +207,8 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const RenderCamera& ca
   glBindBuffer(GL_UNIFORM_BUFFER, sceneBuffer);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(glsl::SceneBlock), &block);
 
-  meshes->Prepare(prepared, Frustum(setup.clipFromWorld), camera.position, camera.cullingMask, stats);
+  meshes->Prepare(prepared, Frustum(setup.clipFromWorld), camera.position, setup.projection[1][1], camera.cullingMask,
+                  stats);
   meshes->DrawOpaque(resources, stats);
   if (drawSky) sky->Draw(*frame.sky, setup.projection, camera.rotation, resources, stats);
   meshes->DrawBlended(resources, stats);

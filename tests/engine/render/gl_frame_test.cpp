@@ -275,6 +275,26 @@ TEST_F(GlFrame, BelowARenderScaleOfOneTheSceneIsStretchedAndTheScreenUiStaysShar
       << "the lit box is drawn as at full scale";
 }
 
+TEST_F(GlFrame, ASphereFarAwayIsDrawnWithFewerTrianglesThanOneNearby) {
+  auto drawnTriangles = [&](float distance) {
+    RenderFrame frame;
+    RenderCamera camera;
+    camera.farClip = 500;
+    frame.cameras.push_back(camera);
+    frame.items.push_back({BuiltinMesh("Sphere"), MakeMaterial("Standard", {1, 1, 1, 1}),
+                           TRS({0, 0, distance}, IdentityRotation(), Vector3(1)), 0});
+    Draw(frame);
+    return renderer_->stats().triangles;
+  };
+  const long long fine = static_cast<long long>(BuiltinMesh("Sphere")->indices().size() / 3);
+  EXPECT_EQ(drawnTriangles(2), fine);
+  const long long middle = drawnTriangles(12);
+  const long long far = drawnTriangles(200);
+  EXPECT_LT(middle, fine);
+  EXPECT_LT(far, middle);
+  EXPECT_GT(far, 0);
+}
+
 TEST_F(GlFrame, WritesTheLastFrameAsAPngTopRowFirst) {
   RenderFrame frame = Fixture();
   UiQuad marker;

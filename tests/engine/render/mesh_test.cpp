@@ -59,6 +59,37 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BuiltinMeshes,
                                            ShapeCase{"Quad", {1, 1, 0}}),
                          [](const auto& shape) { return std::string(shape.param.name); });
 
+TEST(BuiltinMesh, RoundShapesGetCoarserWithTheSameBoundsAsTheyLookSmaller) {
+  for (const char* name : {"Sphere", "Capsule", "Cylinder", "Cone"}) {
+    SCOPED_TRACE(name);
+    std::shared_ptr<const Mesh> fine = BuiltinMesh(name);
+    ASSERT_NE(fine, nullptr);
+    const Mesh& half = fine->DetailFor(0.1f);
+    const Mesh& third = fine->DetailFor(0.01f);
+    EXPECT_EQ(&fine->DetailFor(1.0f), fine.get());
+    EXPECT_EQ(&fine->DetailFor(fine->coarserBelow()), fine.get());  // the threshold itself keeps the detail
+    EXPECT_LT(half.indices().size(), fine->indices().size());
+    EXPECT_LT(third.indices().size(), half.indices().size());
+    for (const Mesh* coarse : {&half, &third}) {
+      EXPECT_EQ(coarse->name(), fine->name());
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(coarse->bounds().size()[axis], fine->bounds().size()[axis], 1e-4f) << "axis " << axis;
+      }
+    }
+  }
+  EXPECT_EQ(BuiltinMesh("Cube")->coarser(), nullptr);
+}
+
+TEST(Mesh, ACopyKeepsItsCoarserVersionUntilItsGeometryIsEdited) {
+  Mesh sphere = *BuiltinMesh("Sphere");
+  ASSERT_NE(sphere.coarser(), nullptr);
+  Mesh moved = std::move(sphere);
+  EXPECT_NE(moved.coarser(), nullptr);
+  moved.SetGeometry(MakeBox().vertices(), MakeBox().indices());
+  EXPECT_EQ(moved.coarser(), nullptr);
+  EXPECT_EQ(&moved.DetailFor(0), &moved);
+}
+
 TEST(BuiltinMesh, AnswersNothingForAnUnknownName) { EXPECT_EQ(BuiltinMesh("Teapot"), nullptr); }
 
 TEST(MeshGenerators, ScaleTheirBoundsWithTheirParameters) {
