@@ -16,14 +16,6 @@ namespace {
 constexpr GLuint kWorldColumn0 = 3;
 constexpr GLuint kLights = 7;
 
-// A software rasteriser bins triangles on the calling thread and starts drawing them on
-// its own threads only at a flush, which would otherwise come with the frame's end; a
-// flush every few thousand triangles lets it draw the nearest runs while this thread
-// submits the rest (mission 4 in a window: +20 % frames per second on four threads). A
-// GPU driver merely sends its commands a little earlier. Flushing much more often costs
-// memory: every scene in flight holds binning memory of its own.
-constexpr long long kTrianglesPerFlush = 5000;
-
 // Share of the camera's height that the bounds' sphere covers, the measure of how much
 // mesh detail shows.
 float HeightShare(const Bounds& bounds, float distance2, float focalScale) {
@@ -205,15 +197,9 @@ void GlMeshPass::DrawRuns(const std::vector<Run>& runs, GlResources& resources, 
                            reinterpret_cast<const void*>(base + offsetof(glsl::Instance, lights)));
     glVertexAttribDivisor(kLights, 1);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, run.count);
-    const long long triangles = static_cast<long long>(mesh.indexCount / 3) * run.count;
     ++stats.drawCalls;
     stats.itemsDrawn += run.count;
-    stats.triangles += triangles;
-    trianglesUnflushed_ += triangles;
-    if (trianglesUnflushed_ >= kTrianglesPerFlush) {
-      glFlush();
-      trianglesUnflushed_ = 0;
-    }
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * run.count;
   }
   glBindVertexArray(0);
   if (!cullingOn) glEnable(GL_CULL_FACE);

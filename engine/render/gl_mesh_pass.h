@@ -1,8 +1,7 @@
 // Draws one camera's share of the frame's mesh items: culls them against the frustum
 // and the culling mask, picks each one's mesh detail by how large it looks, groups opaque items into runs of equal material and mesh (nearest
 // run first, nearest instance first within it) and sorts blended ones back to front, and
-// draws each run as one instanced call, handing the driver every few thousand triangles
-// as they are submitted. Internal to the renderer.
+// draws each run as one instanced call. Internal to the renderer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -85,7 +84,6 @@ class GlMeshPass {
   std::vector<glsl::Instance> instances_;
   std::vector<Run> opaqueRuns_;
   std::vector<Run> blendedRuns_;
-  long long trianglesUnflushed_ = 0;  // submitted since the last glFlush
 };
 
 }  // namespace nf
