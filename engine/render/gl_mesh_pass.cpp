@@ -106,6 +106,11 @@ void GlMeshPass::Prepare(std::span<const PreparedItem> items, const Frustum& fru
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
 }
 
+bool GlMeshPass::SameRun(const Run& run, const Visible& v) {
+  return run.first->item->material.get() == v.prepared->item->material.get() &&
+         run.mesh->contentId() == v.mesh->contentId();
+}
+
 void GlMeshPass::BuildRuns(const std::vector<Visible>& visible, std::vector<Run>& runs) {
   runs.clear();
   for (const Visible& v : visible) {
@@ -115,8 +120,7 @@ void GlMeshPass::BuildRuns(const std::vector<Visible>& visible, std::vector<Run>
     instance.lights[0] = p.lights[0];
     instance.lights[1] = p.lights[1];
     instances_.push_back(instance);
-    if (!runs.empty() && runs.back().first->item->material.get() == p.item->material.get() &&
-        runs.back().mesh->contentId() == v.mesh->contentId()) {
+    if (!runs.empty() && SameRun(runs.back(), v)) {
       ++runs.back().count;
     } else {
       runs.push_back({&p, v.mesh, static_cast<GLint>(instances_.size() - 1), 1, v.distance2});

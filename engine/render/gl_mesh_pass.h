@@ -1,7 +1,8 @@
 // Draws one camera's share of the frame's mesh items: culls them against the frustum
-// and the culling mask, picks each one's mesh detail by how large it looks, groups opaque items into runs of equal material and mesh (nearest
-// run first, nearest instance first within it) and sorts blended ones back to front, and
-// draws each run as one instanced call. Internal to the renderer.
+// and the culling mask, picks each one's mesh detail by how large it looks, groups opaque
+// items into runs of equal material and mesh (nearest run first, nearest instance first
+// within it) and sorts blended ones back to front, and draws each run as one instanced
+// call. Internal to the renderer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -71,6 +72,8 @@ class GlMeshPass {
 
   GlMeshPass() = default;
   static Result<MeshProgram> BuildProgram(const char* name, std::string_view fragment);
+  // Whether `v` joins `run`: the same material and the same mesh detail.
+  static bool SameRun(const Run& run, const Visible& v);
   void BuildRuns(const std::vector<Visible>& visible, std::vector<Run>& runs);
   void DrawRuns(const std::vector<Run>& runs, GlResources& resources, RenderStats& stats);
 

@@ -1,7 +1,8 @@
 // A triangle mesh as plain data: vertices with normals and UVs, triangle indices and the
 // local bounds, and optionally a coarser version of itself for when it looks small. Mesh
-// generators and mesh files build them; the renderer uploads each content id once. Front faces wind clockwise seen from outside (the left-handed world's
-// convention); the renderer tells GL so where it converts to clip space.
+// generators and mesh files build them; the renderer uploads each content id once. Front
+// faces wind clockwise seen from outside (the left-handed world's convention); the
+// renderer tells GL so where it converts to clip space.
 #pragma once
 
 #include <cstdint>
