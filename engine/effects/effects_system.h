@@ -3,7 +3,7 @@
 // woke; the renderer walks the same list to draw their particles. The program adds it
 // once, before the first scene. A run that draws nothing makes it without motion: its
 // particles are counted, aged and dropped exactly as when drawn (so counts and playing
-// states answer the same) but never placed or moved.
+// states answer the same) but never placed or moved, so their bounds are empty.
 #pragma once
 
 #include <span>

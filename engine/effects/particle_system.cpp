@@ -132,17 +132,20 @@ void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
   // Age and move the live particles; the spent ones go, keeping the order.
   const Vector3 pull(0.0f, -kGravity * gravityModifier * dt, 0.0f);
+  std::vector<Particle>& particles = runtime_.particles;
   std::size_t kept = 0;
-  for (Particle& p : runtime_.particles) {
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    Particle& p = particles[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     if (runtime_.moves) {
       p.velocity += pull;
       p.position += p.velocity * dt;
     }
-    runtime_.particles[kept++] = p;
+    if (kept != i) particles[kept] = p;
+    ++kept;
   }
-  runtime_.particles.resize(kept);
+  particles.resize(kept);
 
   if (runtime_.emitting) EmitOverCycle(dt);
   // A finished one-cycle system stops once its last particle is gone.
@@ -150,7 +153,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 Bounds ParticleSystem::bounds() const {
-  if (runtime_.particles.empty()) return Bounds{transform().position(), Vector3(0.0f)};
+  if (runtime_.particles.empty() || !runtime_.moves) return Bounds{transform().position(), Vector3(0.0f)};
   Vector3 lo(std::numeric_limits<float>::max());
   Vector3 hi(std::numeric_limits<float>::lowest());
   for (const Particle& p : runtime_.particles) {

@@ -60,7 +60,8 @@ class ParticleSystem final : public Component {
   int particleCount() const { return static_cast<int>(runtime_.particles.size()); }
   // The live particles, oldest first; valid until the next simulation step or call here.
   std::span<const Particle> particles() const { return runtime_.particles; }
-  // World bounds of the live particles' quads; with none, an empty box at the object.
+  // World bounds of the live particles' quads; with none, or where particles are not
+  // placed (see EffectsSystem), an empty box at the object.
   Bounds bounds() const;
 
   void Awake() override;
