@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include <stb_truetype.h>
+
+#include "engine/core/file_kind.h"
 
 namespace nf {
 namespace {
 
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 200;  // larger sizes would need atlases beyond 4096 pixels
+constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;  // far beyond any real font
 
 // Characters baked into every atlas: printable ASCII, Latin-1, and the punctuation and
 // symbols UI text tends to use. Anything else shows as '?'.
@@ -130,12 +136,24 @@ struct Font::Baked {
 };
 
 Result<std::shared_ptr<Font>> Font::Load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Result<std::shared_ptr<Font>>::Error(path.string() + ": cannot open font file");
+  using Loaded = Result<std::shared_ptr<Font>>;
+  if (Status regular = CheckRegularFile(path); !regular) return regular;
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (sizeError) return Loaded::Error(path.string() + ": cannot read font file (" + sizeError.message() + ")");
+  if (size > kMaxFontFileBytes) {
+    return Loaded::Error(path.string() + ": is " + std::to_string(size) + " bytes; a font file may have at most " +
+                         std::to_string(kMaxFontFileBytes));
+  }
+  // The whole file in one read: a font runs to most of a megabyte.
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  impl->data.resize(static_cast<std::size_t>(size));
+  std::ifstream file(path, std::ios::binary);
+  if (!file || !file.read(reinterpret_cast<char*>(impl->data.data()), static_cast<std::streamsize>(size))) {
+    return Loaded::Error(path.string() + ": cannot read font file");
+  }
   if (!LooksLikeTrueType(impl->data) || stbtt_InitFont(&impl->info, impl->data.data(), 0) == 0) {
-    return Result<std::shared_ptr<Font>>::Error(path.string() + ": not a TrueType font");
+    return Loaded::Error(path.string() + ": not a TrueType font");
   }
   int ascent = 0;
   int descent = 0;

@@ -146,6 +146,9 @@ TEST(FontLoad, FailsWithTheFileNameForAMissingOrBrokenFile) {
   std::filesystem::remove(path);
   ASSERT_FALSE(broken.ok());
   EXPECT_NE(broken.message().find("not a TrueType font"), std::string::npos) << broken.message();
+  Result<std::shared_ptr<Font>> folder = Font::Load(std::filesystem::temp_directory_path());
+  ASSERT_FALSE(folder.ok());
+  EXPECT_NE(folder.message().find(std::filesystem::temp_directory_path().string()), std::string::npos);
 }
 
 }  // namespace
