@@ -7,6 +7,7 @@
 // in each other), so that a cheaper crowd can be seen to chase as well. The workload is fixed (no clock
 // in the simulation), so runs compare. The last line, "figures: …", holds what ./bench
 // reads: the frame's mean and the cost per wolf over the level at 30, 300 and 1,000.
+// `--wolves N` runs the level and a pack of N alone, for a profiler.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -172,12 +173,19 @@ Figures Run(int enemies, const std::filesystem::path& sceneFile) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<int> packs = {30, 300, 1000};
+  if (argc == 3 && std::string(argv[1]) == "--wolves" && std::atoi(argv[2]) > 0) {
+    packs = {std::atoi(argv[2])};
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: enemies_bench [--wolves N]   (N > 0: the level and that one pack, for a profiler)\n");
+    return 2;
+  }
   std::filesystem::path sceneFile = std::filesystem::temp_directory_path() / "nightfort_enemies_bench.json";
   Figures level = Run(0, sceneFile);
   std::printf("enemies_bench: frame of the level alone: mean %.3f ms, p95 %.3f ms\n", level.mean, level.p95);
   std::string figures = "figures:";
-  for (int enemies : {30, 300, 1000}) {
+  for (int enemies : packs) {
     Figures f = Run(enemies, sceneFile);
     const double perWolfUs = 1000.0 * (f.mean - level.mean) / enemies;
     figures += " mean_ms_" + std::to_string(enemies) + "=" + std::to_string(f.mean) + " per_wolf_us_" +
