@@ -9,6 +9,7 @@
 // reads: the frame's mean and the cost per wolf over the level at 30, 300 and 1,000.
 // `--wolves N` runs the level and a pack of N alone, for a profiler.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/frame_stats.h"
@@ -175,8 +177,12 @@ Figures Run(int enemies, const std::filesystem::path& sceneFile) {
 
 int main(int argc, char** argv) {
   std::vector<int> packs = {30, 300, 1000};
-  if (argc == 3 && std::string(argv[1]) == "--wolves" && std::atoi(argv[2]) > 0) {
-    packs = {std::atoi(argv[2])};
+  int pack = 0;
+  const std::string_view count = argc == 3 ? argv[2] : "";
+  const bool onePack = argc == 3 && std::string_view(argv[1]) == "--wolves" &&
+                       std::from_chars(count.data(), count.data() + count.size(), pack).ptr == count.data() + count.size();
+  if (onePack && pack > 0) {
+    packs = {pack};
   } else if (argc != 1) {
     std::fprintf(stderr, "usage: enemies_bench [--wolves N]   (N > 0: the level and that one pack, for a profiler)\n");
     return 2;
