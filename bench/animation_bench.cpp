@@ -47,14 +47,14 @@ struct Fixture {
         [this](std::string_view method) { return world.types().AnyTypeHasMethod(method); });
     for (int i = 0; i < animators; ++i) {
       GameObject& wolf = world.CreateGameObject("Wolf");
-      wolf.transform().localPosition = Vector3(static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20));
+      wolf.transform().SetLocalPosition(Vector3(static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20)));
       auto& animator = wolf.AddComponent<Animator>();
       animator.controller = AnimatorControllerRef{"walk.json", *walk};
       wolf.AddComponent<Walker>();
     }
     for (int i = 0; i < particleSystems; ++i) {
       GameObject& fire = world.CreateGameObject("Fire");
-      fire.transform().localPosition = Vector3(static_cast<float>(i), 0.0f, -5.0f);
+      fire.transform().SetLocalPosition(Vector3(static_cast<float>(i), 0.0f, -5.0f));
       auto& particles = fire.AddComponent<ParticleSystem>();
       particles.rateOverTime = 50.0f;
       particles.startLifetime = 1.0f;

@@ -63,9 +63,9 @@ std::shared_ptr<Material> Load(RenderSystem& render, const char* path) {
 void Box(World& world, const char* name, const std::shared_ptr<Material>& material, const char* mesh, Vector3 p,
          Vector3 size, float yaw = 0) {
   GameObject& object = world.CreateGameObject(name);
-  object.transform().localPosition = p;
-  object.transform().localRotation = Euler(0, yaw, 0);
-  object.transform().localScale = size;
+  object.transform().SetLocalPosition(p);
+  object.transform().SetLocalRotation(Euler(0, yaw, 0));
+  object.transform().SetLocalScale(size);
   MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
   renderer.mesh = MeshRef{mesh, BuiltinMesh(mesh)};
   renderer.SetSharedMaterial(material);
@@ -123,7 +123,7 @@ GameObject& BuildScene(World& world, RenderSystem& render) {
       Vector3 torch = p + Vector3(0, 0.3f, -0.8f);
       Box(world, "Torch", ember, "Cube", torch, Vector3(0.25f));
       GameObject& light = world.CreateGameObject("Torch Light");
-      light.transform().localPosition = torch + Vector3(0, 0.4f, -0.3f);
+      light.transform().SetLocalPosition(torch + Vector3(0, 0.4f, -0.3f));
       Light& l = light.AddComponent<Light>();
       l.color = {1.0f, 0.6f, 0.25f, 1};
       l.range = 9;
@@ -134,7 +134,7 @@ GameObject& BuildScene(World& world, RenderSystem& render) {
       sparks.startSpeed = 1.2f;
       sparks.startSize = 0.25f;
       sparks.radius = 0.1f;
-      light.transform().localRotation = Euler(-90, 0, 0);
+      light.transform().SetLocalRotation(Euler(-90, 0, 0));
       light.AddComponent<ParticleSystemRenderer>().material.material = Load(render, "materials/torch_flame.json");
     }
   }
@@ -152,7 +152,7 @@ GameObject& BuildScene(World& world, RenderSystem& render) {
     Box(world, "Ghoul", flesh, "Capsule", {rng.Range(-20, 20), 1, rng.Range(-10, 25)}, Vector3(1), rng.Range(0, 360));
   }
   GameObject& moon = world.CreateGameObject("Moon");
-  moon.transform().localRotation = Euler(60, 30, 0);
+  moon.transform().SetLocalRotation(Euler(60, 30, 0));
   Light& moonLight = moon.AddComponent<Light>();
   moonLight.type = LightType::Directional;
   moonLight.color = {0.35f, 0.42f, 0.6f, 1};
@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
   auto frameAt = [&](int n) {
     // A slow walk across the courtyard, looking around.
     float t = static_cast<float>(n) / 600.0f;
-    eye.localPosition = {std::sin(t * 6.28f) * 4, 1.7f, -24 + 10 * t};
-    eye.localRotation = Euler(6, std::sin(t * 6.28f) * 30, 0);
+    eye.SetLocalPosition({std::sin(t * 6.28f) * 4, 1.7f, -24 + 10 * t});
+    eye.SetLocalRotation(Euler(6, std::sin(t * 6.28f) * 30, 0));
     world.RunFrame(1.0 / 60.0);
     (*window)->Swap();
   };

@@ -42,11 +42,11 @@ void HitReaction::LateUpdate() {
   if (wanted == applied_) return;
   Transform& posed = body->transform();
   // The animator may have written the body since: then its rotation carries no old tilt.
-  Quaternion base = posed.localRotation;
+  Quaternion base = posed.localRotation();
   if (base == leftRotation_) base = base * Euler(applied_, 0, 0);
-  posed.localRotation = base * Euler(-wanted, 0, 0);
+  posed.SetLocalRotation(base * Euler(-wanted, 0, 0));
   applied_ = wanted;
-  leftRotation_ = posed.localRotation;
+  leftRotation_ = posed.localRotation();
 }
 
 }  // namespace nf

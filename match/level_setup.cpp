@@ -174,7 +174,7 @@ void GamePlay::OnClickObjectivePanelOk() {
   // 3. The player's camera draws almost nothing meanwhile.
   SetPlayerViewFarClip(kIntroFarClip);
   // 4. The minimap hides.
-  if (mapAssets) mapAssets->transform().localScale = Vector3{0, 0, 0};
+  if (mapAssets) mapAssets->transform().SetLocalScale(Vector3{0, 0, 0});
   // 5.
   if (controlsPanel) controlsPanel->SetActive(false);
   // 6.
@@ -216,7 +216,7 @@ void GamePlay::OnClickSkipVideo() {
   // shows its controls, minimap and crosshair no more and stays ended, with no second check.
   if (outcomeDecided_) return;
   // The minimap, the controls and the crosshair come back.
-  if (mapAssets) mapAssets->transform().localScale = Vector3{1, 1, 1};
+  if (mapAssets) mapAssets->transform().SetLocalScale(Vector3{1, 1, 1});
   if (controlsPanel) controlsPanel->SetActive(true);
   SetCrosshairEnabled(true);
   // The player aims by hand from now on.

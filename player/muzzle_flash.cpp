@@ -18,8 +18,8 @@ constexpr float kLargestKick = 3;  // shots' worth of kick the model can pile up
 
 void MuzzleFlash::Awake() {
   if (model) {
-    restPosition_ = model->transform().localPosition;
-    restRotation_ = model->transform().localRotation;
+    restPosition_ = model->transform().localPosition();
+    restRotation_ = model->transform().localRotation();
   }
   if (flash) flash->SetActive(false);
 }
@@ -48,8 +48,8 @@ void MuzzleFlash::LateUpdate() {
   }
   kick_ *= std::exp(-recovery * dt);
   if (model) {
-    model->transform().localPosition = restPosition_ + Vector3{0, 0, -kick_.x};
-    model->transform().localRotation = restRotation_ * Euler(-kick_.y, 0, 0);
+    model->transform().SetLocalPosition(restPosition_ + Vector3{0, 0, -kick_.x});
+    model->transform().SetLocalRotation(restRotation_ * Euler(-kick_.y, 0, 0));
   }
 }
 

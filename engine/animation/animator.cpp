@@ -102,8 +102,8 @@ Transform& Animator::PosedTransform() {
   GameObject& target = poseTarget ? *poseTarget : gameObject();
   if (runtime_.posed != &target) {
     runtime_.posed = &target;
-    runtime_.restPosition = target.transform().localPosition;
-    runtime_.restRotation = target.transform().localRotation;
+    runtime_.restPosition = target.transform().localPosition();
+    runtime_.restRotation = target.transform().localRotation();
     runtime_.written = AnimatedPose{};
   }
   return target.transform();
@@ -115,8 +115,8 @@ void Animator::WritePose(const AnimatedPose& pose) {
     return;
   }
   runtime_.written = pose;
-  posed.localPosition = runtime_.restPosition + pose.localPosition;
-  posed.localRotation = runtime_.restRotation * pose.localRotation;
+  posed.SetLocalPosition(runtime_.restPosition + pose.localPosition);
+  posed.SetLocalRotation(runtime_.restRotation * pose.localRotation);
 }
 
 void Animator::Advance(float dt) {

@@ -179,19 +179,25 @@ Status SceneLoader::ApplyObjectKeys(GameObject& object, const Json& node, const 
   }
   Transform& transform = object.transform();
   if (node.contains("position")) {
-    if (Status s = FieldCodec<Vector3>::Read(transform.localPosition, node["position"], context); !s) {
+    Vector3 position = transform.localPosition();
+    if (Status s = FieldCodec<Vector3>::Read(position, node["position"], context); !s) {
       return Fail(path, "position: " + s.message());
     }
+    transform.SetLocalPosition(position);
   }
   if (node.contains("rotation")) {
-    if (Status s = FieldCodec<Quaternion>::Read(transform.localRotation, node["rotation"], context); !s) {
+    Quaternion rotation = transform.localRotation();
+    if (Status s = FieldCodec<Quaternion>::Read(rotation, node["rotation"], context); !s) {
       return Fail(path, "rotation: " + s.message());
     }
+    transform.SetLocalRotation(rotation);
   }
   if (node.contains("scale")) {
-    if (Status s = FieldCodec<Vector3>::Read(transform.localScale, node["scale"], context); !s) {
+    Vector3 scale = transform.localScale();
+    if (Status s = FieldCodec<Vector3>::Read(scale, node["scale"], context); !s) {
       return Fail(path, "scale: " + s.message());
     }
+    transform.SetLocalScale(scale);
   }
   if (node.contains("components")) {
     if (!node["components"].is_array()) return Fail(path, "\"components\" must be an array");

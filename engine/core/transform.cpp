@@ -7,70 +7,103 @@
 
 namespace nf {
 
+void Transform::SetLocalPosition(Vector3 position) {
+  if (position == localPosition_) return;
+  localPosition_ = position;
+  MarkStale();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+  if (rotation == localRotation_) return;
+  localRotation_ = rotation;
+  MarkStale();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+  if (scale == localScale_) return;
+  localScale_ = scale;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* child : children_) child->MarkStale();
+}
+
+// Group objects and most scene roots only translate; composing them skips their
+// rotation and scale, which would change nothing (a product by 1, a turn by the identity).
+bool Transform::OnlyTranslates() const { return localRotation_ == IdentityRotation() && localScale_ == Vector3(1); }
+
+// Scale, then rotation, then translation of each transform up the chain, composed
+// from the parent's kept values: the same as the matrices' product.
+const Transform::WorldValues& Transform::World() const {
+  if (!stale_) return world_;
+  if (parent_ && OnlyTranslates()) {
+    const WorldValues& above = parent_->World();
+    world_ = above;
+    world_.position = above.position + above.linear * localPosition_;
+  } else {
+    glm::mat3 local = glm::mat3_cast(localRotation_);
+    for (int axis = 0; axis < 3; ++axis) local[axis] *= localScale_[axis];
+    if (!parent_) {
+      world_ = {localPosition_, local, localRotation_, localScale_};
+    } else {
+      const WorldValues& above = parent_->World();
+      world_.position = above.position + above.linear * localPosition_;
+      world_.linear = above.linear * local;
+      world_.rotation = localRotation_ == IdentityRotation() ? above.rotation : above.rotation * localRotation_;
+      world_.lossyScale = above.lossyScale * localScale_;
+    }
+  }
+  stale_ = false;
+  return world_;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = TRS(localPosition, localRotation, localScale);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  const WorldValues& world = World();
+  Matrix4 matrix(world.linear);
+  matrix[3] = Vector4(world.position, 1);
+  return matrix;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vector3 Transform::position() const { return World().position; }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
-// Group objects and most scene roots only translate; the walks up the chain skip their
-// rotation and scale, which would change nothing (a product by 1, a turn by the identity).
-bool Transform::OnlyTranslates() const { return localRotation == IdentityRotation() && localScale == Vector3(1); }
-
-Quaternion Transform::rotation() const {
-  if (!parent_) return localRotation;
-  const Quaternion above = parent_->rotation();
-  return localRotation == IdentityRotation() ? above : above * localRotation;
-}
+Quaternion Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quaternion worldRotation) {
-  localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+  SetLocalRotation(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation));
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const { return World().lossyScale; }
 
 WorldPose Transform::worldPose() const {
-  WorldPose pose{localPosition, localRotation, localScale};
-  for (const Transform* t = parent_; t; t = t->parent_) {
-    if (t->OnlyTranslates()) {
-      pose.position = t->localPosition + pose.position;
-      continue;
-    }
-    pose.position = t->localPosition + t->localRotation * (t->localScale * pose.position);
-    pose.rotation = t->localRotation * pose.rotation;
-    pose.lossyScale = t->localScale * pose.lossyScale;
-  }
-  return pose;
+  const WorldValues& world = World();
+  return {world.position, world.rotation, world.lossyScale};
 }
 
-// Scale, then rotation, then translation of each transform up the chain: the same as
-// the matrices' product, without building them.
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  for (const Transform* t = this; t; t = t->parent_) {
-    localPoint = t->OnlyTranslates() ? t->localPosition + localPoint
-                                     : t->localPosition + t->localRotation * (t->localScale * localPoint);
-  }
-  return localPoint;
+  const WorldValues& world = World();
+  return world.position + world.linear * localPoint;
 }
 
 // Undoes each transform of the chain from the root down: translation, then rotation,
 // then scale, without building and inverting the chain's matrix. A scale of 0 on an
-// axis has no inverse; that axis is left unscaled rather than made infinite.
+// axis has no inverse; that axis is left unscaled rather than made infinite. A chain
+// that only translates (agents under a group, most props) takes the kept position off.
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+  if (const WorldValues& world = World(); world.linear == glm::mat3(1)) return worldPoint - world.position;
   Vector3 point = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
-  if (OnlyTranslates()) return point - localPosition;
-  point = glm::inverse(localRotation) * (point - localPosition);
+  if (OnlyTranslates()) return point - localPosition_;
+  point = glm::inverse(localRotation_) * (point - localPosition_);
   for (int axis = 0; axis < 3; ++axis) {
-    if (localScale[axis] != 0) point[axis] /= localScale[axis];
+    if (localScale_[axis] != 0) point[axis] /= localScale_[axis];
   }
   return point;
 }
@@ -87,7 +120,7 @@ void Transform::Translate(Vector3 offset, Space space) {
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
   Quaternion turn = Euler(eulerDegrees);
   if (space == Space::Self) {
-    localRotation = glm::normalize(localRotation * turn);
+    SetLocalRotation(glm::normalize(localRotation_ * turn));
   } else {
     SetRotation(turn * rotation());
   }
@@ -125,14 +158,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  MarkStale();
 
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
-    for (int i = 0; i < 3; ++i) {
-      localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
-    }
+    Vector3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+    SetLocalScale(scale);
   }
   gameObject_->world().OnParentChanged(*gameObject_);
 }

@@ -1,6 +1,8 @@
 // Transform: where a game object is — its local position, rotation and scale under
 // its parent, and the parent/children tree in order. World values are computed from
-// the chain of parents on demand; changing a parent goes through SetParent so the
+// the chain of parents when first asked after a change and kept until the transform or
+// one of its parents changes again: physics, navigation and the render read the same
+// bones and agents many times a frame. Changing a parent goes through SetParent so the
 // tree, activation and scene membership stay consistent.
 #pragma once
 
@@ -28,9 +30,12 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vector3 localPosition{0};
-  Quaternion localRotation = IdentityRotation();
-  Vector3 localScale{1};
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion rotation);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale);
 
   GameObject& gameObject() const { return *gameObject_; }
 
@@ -40,8 +45,8 @@ class Transform {
   void SetRotation(Quaternion worldRotation);
   Vector3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
-  Vector3 localEulerAngles() const { return EulerAngles(localRotation); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation = Euler(degrees); }
+  Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
   // The product of the scales down the chain (exact without rotated non-uniform scale).
   Vector3 lossyScale() const;
   // position(), rotation() and lossyScale() at once, for code that needs all three
@@ -79,11 +84,30 @@ class Transform {
 
  private:
   friend class GameObject;
-  bool OnlyTranslates() const;
   friend class World;
+
+  // The chain's values at this transform: a point p of this space lies at
+  // position + linear * p in the world.
+  struct WorldValues {
+    Vector3 position{0};
+    glm::mat3 linear{1};
+    Quaternion rotation = IdentityRotation();
+    Vector3 lossyScale{1};
+  };
+
+  bool OnlyTranslates() const;
+  const WorldValues& World() const;
+  // A stale transform has stale descendants only, so marking stops where the mark is.
+  void MarkStale();
+
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Vector3 localPosition_{0};
+  Quaternion localRotation_ = IdentityRotation();
+  Vector3 localScale_{1};
+  mutable WorldValues world_;
+  mutable bool stale_ = true;
 };
 
 }  // namespace nf

@@ -262,9 +262,9 @@ GameObject& World::CloneTree(const GameObject& original, Scene& scene, Transform
     copy.layer = source.layer;
     copy.activeSelf_ = source.activeSelf_;
     copy.childrenFile = source.childrenFile;
-    copy.transform_.localPosition = source.transform_.localPosition;
-    copy.transform_.localRotation = source.transform_.localRotation;
-    copy.transform_.localScale = source.transform_.localScale;
+    copy.transform_.SetLocalPosition(source.transform_.localPosition());
+    copy.transform_.SetLocalRotation(source.transform_.localRotation());
+    copy.transform_.SetLocalScale(source.transform_.localScale());
     table.Add(source, copy);
     for (const auto& component : source.components_) {
       const TypeInfo* type = types_.TypeOf(*component);

@@ -107,7 +107,7 @@ UiPlacement UISystem::PlaceIn(const GameObject& object, const UiPlacement& outer
   Vector2 boxMin(p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height);
   Vector2 boxMax(p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height);
   // The object's own transform scale counts as well, so scaling a panel to 0 hides it.
-  Vector2 scale = rt->scale * Vector2(object.transform().localScale);
+  Vector2 scale = rt->scale * Vector2(object.transform().localScale());
   Vector2 size = (boxMax - boxMin + rt->sizeDelta * s) * scale;
   size = glm::max(size, Vector2(0));
   Vector2 pivotAt = boxMin + (boxMax - boxMin) * rt->pivot + rt->anchoredPosition * s;

@@ -206,10 +206,10 @@ TEST_F(Behaviour, AHitSpurtsBloodAndJoltsTheBodyWhichSettlesAndADeathBurstsOnce)
   ASSERT_NE(world().Find("Spurt"), nullptr);
   EXPECT_NEAR(world().Find("Spurt")->transform().position().y, 1, 1e-5f);
   EXPECT_GT(reaction.flinch(), 5) << "the body tilts back";
-  EXPECT_LT(std::remainder(EulerAngles(body.transform().localRotation).x, 360.0f), -5);
+  EXPECT_LT(std::remainder(EulerAngles(body.transform().localRotation()).x, 360.0f), -5);
   test.StepSeconds(0.3);
   EXPECT_EQ(reaction.flinch(), 0);
-  EXPECT_NEAR(std::remainder(EulerAngles(body.transform().localRotation).x, 360.0f), 0, 1e-3f) << "settled";
+  EXPECT_NEAR(std::remainder(EulerAngles(body.transform().localRotation()).x, 360.0f), 0, 1e-3f) << "settled";
   enemy.currentHealth = 0;
   Step(2);
   ASSERT_TRUE(enemy.isDead);

@@ -87,14 +87,14 @@ TEST(EnemyContent, EveryEnemyPosesItsBodyAndLeavesItsRootWhereItsAgentPutsIt) {
     ASSERT_TRUE(animator.poseTarget);
     ASSERT_EQ(animator.poseTarget->name, "Body");
     const Transform& body = animator.poseTarget->transform();
-    const Vector3 bodyRest = body.localPosition;
+    const Vector3 bodyRest = body.localPosition();
 
     // Walking its patrol, the body bobs while the root keeps to the floor the agent walks.
     float highestBob = 0;
     float farthestOffFloor = 0;
     for (int frame = 0; frame < 180; ++frame) {
       scene.test.Step();
-      highestBob = std::max(highestBob, body.localPosition.y - bodyRest.y);
+      highestBob = std::max(highestBob, body.localPosition().y - bodyRest.y);
       farthestOffFloor = std::max(farthestOffFloor, std::abs(root.transform().position().y));
     }
     EXPECT_EQ(animator.currentStateName(), "Walk");

@@ -90,7 +90,7 @@ TEST_F(LevelSetup, TheIntroLimitsTheViewAndItsEndHandsOverTheControls) {
   Open(1);
   Get<Button>("/UiCanvas/objectivePanel/OK").Click();
   EXPECT_EQ(Get<ThirdPersonCamera>("/CameraRig").FarClipDistance, 1);
-  EXPECT_EQ(Object("/UiCanvas/mapAssets").transform().localScale, Vector3(0));
+  EXPECT_EQ(Object("/UiCanvas/mapAssets").transform().localScale(), Vector3(0));
   EXPECT_TRUE(Object("/cameraPathManager").activeSelf());
   EXPECT_TRUE(Object("/UiCanvas/videoPanel").activeSelf());
   EXPECT_FALSE(Object("/UiCanvas/controlsPanel").activeSelf());

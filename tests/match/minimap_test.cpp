@@ -61,7 +61,7 @@ TEST(MinimapBlips, FollowTheTaggedObjectsInRangeAndLeaveWithTheTag) {
   test.world().FindByPath("/Near")->tag = "Untagged";
   test.Step();
   EXPECT_EQ(activeBlips(), 0) << "an object that loses its tag leaves at once";
-  test.world().FindByPath("/Far")->transform().localPosition = {0, 0, 10};
+  test.world().FindByPath("/Far")->transform().SetLocalPosition({0, 0, 10});
   test.StepSeconds(1.1);
   EXPECT_EQ(activeBlips(), 1);
 }

@@ -31,8 +31,8 @@ class ShotFeedbackTest : public MissionFixture {
   // A 0.3 m head on `enemy`, 1 m above its feet.
   void GiveHead(GameObject& enemy) {
     GameObject& head = world().CreateGameObject("Head", &enemy.transform());
-    head.transform().localPosition = {0, 1, 0};
-    head.transform().localScale = Vector3(0.3f);
+    head.transform().SetLocalPosition({0, 1, 0});
+    head.transform().SetLocalScale(Vector3(0.3f));
     MeshRenderer& renderer = head.AddComponent<MeshRenderer>();
     renderer.mesh = MeshRef{"Cube", BuiltinMesh("Cube")};
   }

@@ -295,7 +295,7 @@ namespace {
 // is kicked back and up, then springs back to rest.
 TEST_F(GunTest, EachShotFlashesAtTheMuzzleAndKicksTheModelWhichSpringsBack) {
   GameObject& model = world().CreateGameObject("Model", &gunObject.transform());
-  model.transform().localPosition = {0.1f, -0.1f, 0.4f};
+  model.transform().SetLocalPosition({0.1f, -0.1f, 0.4f});
   GameObject& flashObject = world().CreateGameObject("Flash", &gunObject.transform());
   // Set up before it wakes, as a scene file sets its fields.
   gunObject.SetActive(false);
@@ -310,13 +310,13 @@ TEST_F(GunTest, EachShotFlashesAtTheMuzzleAndKicksTheModelWhichSpringsBack) {
   gun.FireWhenReady();
   Step();
   EXPECT_TRUE(flashObject.activeSelf());
-  EXPECT_LT(model.transform().localPosition.z, 0.4f) << "kicked back";
+  EXPECT_LT(model.transform().localPosition().z, 0.4f) << "kicked back";
   EXPECT_GT(flash.kick().y, 0);
   Step(6);
   EXPECT_FALSE(flashObject.activeSelf()) << "the flash lasts a few hundredths of a second";
   Step(60);
-  EXPECT_NEAR(model.transform().localPosition.z, 0.4f, 1e-3f) << "back at rest";
-  EXPECT_NEAR(model.transform().localPosition.x, 0.1f, 1e-6f);
+  EXPECT_NEAR(model.transform().localPosition().z, 0.4f, 1e-3f) << "back at rest";
+  EXPECT_NEAR(model.transform().localPosition().x, 0.1f, 1e-6f);
 }
 
 }  // namespace

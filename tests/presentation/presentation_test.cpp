@@ -50,7 +50,7 @@ TEST_F(Presentation, TwinkleMovesTheLightTowardTheFlameAndBrightensItByTheFlames
   MeshRenderer& head = AddRenderer(torch, "Head", "mat_torch_01_glow");
   MeshRenderer& flame = AddRenderer(torch, "fx_fire", "Flame");
   flame.transform().SetPosition({0, 2, 0});
-  flame.transform().localScale = {1, 2, 2};  // bounds size (1, 2, 2): length 3
+  flame.transform().SetLocalScale({1, 2, 2});  // bounds size (1, 2, 2): length 3
   GameObject& lamp = world().CreateGameObject("Light", &torch.transform());
   Light& light = lamp.AddComponent<Light>();
   light.intensity = 1.5f;

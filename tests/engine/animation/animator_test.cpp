@@ -143,28 +143,28 @@ TEST_F(Animators, AnEventHandlerThatSwitchesTheAnimatorOffStopsTheRestOfThatFram
 
 TEST_F(Animators, ThePoseIsWrittenRelativeToTheRestPoseAndLeavesTheTransformWhenThereIsNone) {
   LoadWolf();
-  const Quaternion rest = wolf->transform().localRotation;
+  const Quaternion rest = wolf->transform().localRotation();
   animator->SetTrigger("Attack");
   test.StepSeconds(0.5);
   EXPECT_EQ(animator->currentStateName(), "Attack");
-  EXPECT_LT(Angle(wolf->transform().localRotation, rest * AngleAxis(30.0f, axis::kRight)), 0.01f);
-  EXPECT_EQ(wolf->transform().localPosition, Vector3(1, 2, 3));
+  EXPECT_LT(Angle(wolf->transform().localRotation(), rest * AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_EQ(wolf->transform().localPosition(), Vector3(1, 2, 3));
 
   test.StepSeconds(0.6);
   ASSERT_EQ(animator->currentStateName(), "Idle");
-  EXPECT_LT(Angle(wolf->transform().localRotation, rest), 0.01f) << "back at rest";
+  EXPECT_LT(Angle(wolf->transform().localRotation(), rest), 0.01f) << "back at rest";
   // Idle has no pose: other code may move the object freely.
-  wolf->transform().localPosition = Vector3(5, 0, 5);
+  wolf->transform().SetLocalPosition(Vector3(5, 0, 5));
   test.Step(10);
-  EXPECT_EQ(wolf->transform().localPosition, Vector3(5, 0, 5));
+  EXPECT_EQ(wolf->transform().localPosition(), Vector3(5, 0, 5));
 }
 
 TEST_F(Animators, WithoutApplyPoseTheTransformIsNeverTouched) {
   LoadWolf(R"(, "applyPose": false)");
-  const Quaternion rest = wolf->transform().localRotation;
+  const Quaternion rest = wolf->transform().localRotation();
   animator->SetTrigger("Attack");
   test.StepSeconds(0.5);
-  EXPECT_EQ(wolf->transform().localRotation, rest);
+  EXPECT_EQ(wolf->transform().localRotation(), rest);
   EXPECT_LT(Angle(animator->pose().localRotation, AngleAxis(30.0f, axis::kRight)), 0.01f);
 }
 
@@ -174,18 +174,18 @@ TEST_F(Animators, APoseTargetTakesThePoseFromItsOwnRestAndLeavesTheRootToWhatMov
     "children": [{"name": "Body", "id": "body", "position": [0, 0.5, 0], "rotation": [0, 0, 10]}]}]})"));
   GameObject& root = *world.Find("Wolf");
   Transform& body = root.transform().Find("Body")->gameObject().transform();
-  const Quaternion rootRest = root.transform().localRotation;
-  const Quaternion bodyRest = body.localRotation;
+  const Quaternion rootRest = root.transform().localRotation();
+  const Quaternion bodyRest = body.localRotation();
   root.GetComponent<Animator>()->SetTrigger("Attack");
   // Something else (a navigation agent) moves the root every frame meanwhile.
   for (int frame = 1; frame <= 30; ++frame) {
-    root.transform().localPosition = Vector3(1 + 0.1f * static_cast<float>(frame), 0, 3);
+    root.transform().SetLocalPosition(Vector3(1 + 0.1f * static_cast<float>(frame), 0, 3));
     test.Step();
   }
-  EXPECT_EQ(root.transform().localPosition, Vector3(4, 0, 3)) << "where the agent put it";
-  EXPECT_EQ(root.transform().localRotation, rootRest);
-  EXPECT_LT(Angle(body.localRotation, bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
-  EXPECT_EQ(body.localPosition, Vector3(0, 0.5f, 0));
+  EXPECT_EQ(root.transform().localPosition(), Vector3(4, 0, 3)) << "where the agent put it";
+  EXPECT_EQ(root.transform().localRotation(), rootRest);
+  EXPECT_LT(Angle(body.localRotation(), bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_EQ(body.localPosition(), Vector3(0, 0.5f, 0));
 
   // A copy poses its own body, not the original's.
   test.StepSeconds(1.0);
@@ -194,9 +194,9 @@ TEST_F(Animators, APoseTargetTakesThePoseFromItsOwnRestAndLeavesTheRootToWhatMov
   Transform& copyBody = copy.transform().Find("Body")->gameObject().transform();
   copy.Play("Attack");
   test.StepSeconds(0.5);
-  EXPECT_LT(Angle(copyBody.localRotation, bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
-  EXPECT_LT(Angle(body.localRotation, bodyRest), 0.01f) << "the original's body is back at rest";
-  EXPECT_EQ(copy.transform().localRotation, IdentityRotation());
+  EXPECT_LT(Angle(copyBody.localRotation(), bodyRest * AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_LT(Angle(body.localRotation(), bodyRest), 0.01f) << "the original's body is back at rest";
+  EXPECT_EQ(copy.transform().localRotation(), IdentityRotation());
 }
 
 TEST_F(Animators, AnInstantiatedCopyRunsFromTheEntryStateOnItsOwn) {
@@ -208,8 +208,8 @@ TEST_F(Animators, AnInstantiatedCopyRunsFromTheEntryStateOnItsOwn) {
   EXPECT_EQ(copy.controller.controller, animator->controller.controller) << "the controller is shared";
   copy.Play("Attack");
   test.StepSeconds(0.5);
-  EXPECT_LT(Angle(copy.transform().localRotation, AngleAxis(30.0f, axis::kRight)), 0.01f);
-  EXPECT_EQ(copy.transform().localPosition, Vector3(10, 0, 0));
+  EXPECT_LT(Angle(copy.transform().localRotation(), AngleAxis(30.0f, axis::kRight)), 0.01f);
+  EXPECT_EQ(copy.transform().localPosition(), Vector3(10, 0, 0));
 }
 
 TEST_F(Animators, ParametersAndStatesTheControllerLacksAreErrorLinesNamingTheObject) {

@@ -1,8 +1,11 @@
 // Transforms: world values through a chain of parents that rotate and scale unevenly,
-// the way back from world to local, and finding components by type.
+// kept world values after changes anywhere up the chain, the way back from world to
+// local, and finding components by type.
 #include <gtest/gtest.h>
-
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+#include <utility>
 
 #include "tests/engine/core/recorder.h"
 #include "tests/support/test_world.h"
@@ -16,20 +19,32 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
+// The product of the local matrices up the chain, from the local values alone.
+Matrix4 ChainMatrix(const Transform& transform) {
+  Matrix4 local = TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+  return transform.parent() ? ChainMatrix(*transform.parent()) * local : local;
+}
+
+// The product of the local rotations up the chain (scale leaves the axes' turn alone).
+Quaternion ChainRotation(const Transform& transform) {
+  Quaternion local = transform.localRotation();
+  return transform.parent() ? ChainRotation(*transform.parent()) * local : local;
+}
+
 // Root (moved, turned, scaled 2 × 1 × 0.5) > Arm (turned about two axes, scaled 3 × 1 × 1) >
 // Wrist (only moved, which the walks up the chain take a short way through) > Hand.
 class TransformChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    root.localPosition = {4, -1, 2};
-    root.localRotation = Euler({0, 30, 0});
-    root.localScale = {2, 1, 0.5f};
-    arm.localPosition = {1, 2, 3};
-    arm.localRotation = Euler({20, 0, 45});
-    arm.localScale = {3, 1, 1};
-    wrist.localPosition = {0, -0.75f, 0.25f};
-    hand.localPosition = {0.5f, 0, -1};
-    hand.localRotation = Euler({0, -60, 10});
+    root.SetLocalPosition({4, -1, 2});
+    root.SetLocalRotation(Euler({0, 30, 0}));
+    root.SetLocalScale({2, 1, 0.5f});
+    arm.SetLocalPosition({1, 2, 3});
+    arm.SetLocalRotation(Euler({20, 0, 45}));
+    arm.SetLocalScale({3, 1, 1});
+    wrist.SetLocalPosition({0, -0.75f, 0.25f});
+    hand.SetLocalPosition({0.5f, 0, -1});
+    hand.SetLocalRotation(Euler({0, -60, 10}));
   }
   TestWorld test;
   World& world = test.world();
@@ -40,7 +55,7 @@ class TransformChain : public ::testing::Test {
 };
 
 TEST_F(TransformChain, WorldValuesAgreeWithTheChainsMatrix) {
-  const Matrix4 handToWorld = hand.localToWorldMatrix();
+  const Matrix4 handToWorld = ChainMatrix(hand);
   ExpectNear(hand.position(), Vector3(handToWorld * Vector4(0, 0, 0, 1)));
   ExpectNear(hand.TransformPoint({1, 2, 3}), Vector3(handToWorld * Vector4(1, 2, 3, 1)));
   const WorldPose pose = hand.worldPose();
@@ -48,9 +63,38 @@ TEST_F(TransformChain, WorldValuesAgreeWithTheChainsMatrix) {
   ExpectNear(pose.rotation * axis::kForward, hand.forward());
 }
 
+// World values are kept between reads: each change up the chain (or of the chain)
+// must reach the hand, whose values were read just before it.
+TEST_F(TransformChain, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Transform& other = world.CreateGameObject("Other").transform();
+  other.SetLocalPosition({-3, 0, 1});
+  other.SetLocalRotation(Euler({0, 90, 0}));
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the root moves", [&] { root.SetLocalPosition({0, 5, 0}); }},
+      {"the arm turns", [&] { arm.SetLocalRotation(Euler({0, 0, -30})); }},
+      {"the root scales", [&] { root.SetLocalScale({1, 3, 1}); }},
+      {"the wrist is placed in the world", [&] { wrist.SetPosition({2, 2, 2}); }},
+      {"the hand turns in the world", [&] { hand.SetRotation(Euler({10, 20, 30})); }},
+      {"the wrist moves to another parent", [&] { wrist.SetParent(&other, false); }},
+      {"the new parent turns", [&] { other.Rotate({0, 45, 0}); }},
+      {"the wrist goes back, keeping its place", [&] { wrist.SetParent(&arm); }},
+      {"the wrist becomes a root", [&] { wrist.SetParent(nullptr, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    (void)hand.position();
+    (void)wrist.worldPose();
+    change();
+    const Matrix4 expected = ChainMatrix(hand);
+    ExpectNear(hand.position(), Vector3(expected * Vector4(0, 0, 0, 1)));
+    ExpectNear(hand.TransformPoint({1, -2, 0.5f}), Vector3(expected * Vector4(1, -2, 0.5f, 1)));
+    ExpectNear(hand.forward(), ChainRotation(hand) * axis::kForward);
+  }
+}
+
 TEST_F(TransformChain, InverseTransformPointUndoesTransformPointAndMatchesTheInverseMatrix) {
   for (Vector3 world : {Vector3{0, 0, 0}, Vector3{10, -3, 7}, Vector3{-2.5f, 8, 0.25f}}) {
-    ExpectNear(hand.InverseTransformPoint(world), Vector3(glm::inverse(hand.localToWorldMatrix()) * Vector4(world, 1)));
+    ExpectNear(hand.InverseTransformPoint(world), Vector3(glm::inverse(ChainMatrix(hand)) * Vector4(world, 1)));
     ExpectNear(hand.TransformPoint(hand.InverseTransformPoint(world)), world);
   }
 }
@@ -61,19 +105,19 @@ TEST_F(TransformChain, SettingAWorldPositionOrRotationKeepsItUnderTheParents) {
   const Quaternion facing = LookRotation({1, 0, 1}, axis::kUp);
   arm.SetRotation(facing);
   ExpectNear(arm.forward(), facing * axis::kForward);
-  ExpectNear(hand.position(), Vector3(hand.localToWorldMatrix() * Vector4(0, 0, 0, 1)));
+  ExpectNear(hand.position(), Vector3(ChainMatrix(hand) * Vector4(0, 0, 0, 1)));
 }
 
 TEST_F(TransformChain, AParentFlattenedToZeroScaleLeavesThatAxisFiniteRatherThanInfinite) {
-  arm.localScale = {3, 0, 1};
+  arm.SetLocalScale({3, 0, 1});
   hand.SetPosition({5, 5, 5});
-  const Vector3 local = hand.localPosition;
+  const Vector3 local = hand.localPosition();
   EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
   // The flattened axis is lost on the way to the world; the other two come back.
   const Vector3 back = arm.InverseTransformPoint(hand.position());
-  EXPECT_NEAR(back.x, wrist.localPosition.x + local.x, 1e-4f);
+  EXPECT_NEAR(back.x, wrist.localPosition().x + local.x, 1e-4f);
   EXPECT_NEAR(back.y, 0, 1e-4f);
-  EXPECT_NEAR(back.z, wrist.localPosition.z + local.z, 1e-4f);
+  EXPECT_NEAR(back.z, wrist.localPosition().z + local.z, 1e-4f);
 }
 
 // A final class next to a class derived from the recorder: lookups by type find exactly

@@ -127,7 +127,7 @@ TEST_F(Particles, BoundsGrowWithTheParticlesInWorldSpace) {
   EXPECT_NEAR(early.extents.x, 1.1f, 0.05f) << "a metre out, plus half a particle";
 
   // Moving the emitter leaves the particles where they are.
-  sparks.transform().localPosition = Vector3(-10, 0, 0);
+  sparks.transform().SetLocalPosition(Vector3(-10, 0, 0));
   test.StepSeconds(0.5);
   const Bounds later = sparks.bounds();
   EXPECT_NEAR(later.extents.x, 2.1f, 0.05f);

@@ -77,9 +77,9 @@ TEST_F(RenderComponents, BoundsFollowTheObjectsScaleRotationAndPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameObject& box = test_.world().CreateGameObject(c.name);
-    box.transform().localPosition = {3, -1, 7};
-    box.transform().localRotation = Euler(c.rotation);
-    box.transform().localScale = c.scale;
+    box.transform().SetLocalPosition({3, -1, 7});
+    box.transform().SetLocalRotation(Euler(c.rotation));
+    box.transform().SetLocalScale(c.scale);
     MeshRenderer& renderer = box.AddComponent<MeshRenderer>();
     renderer.mesh = MeshRef{"Cube", BuiltinMesh("Cube")};
     Bounds bounds = renderer.bounds();

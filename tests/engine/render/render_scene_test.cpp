@@ -199,7 +199,7 @@ TEST_F(RenderScene, WorldSpacePanelsStandInTheSceneBehindWhatIsInFrontOnTheirLay
   auto panel = [&](const char* name, Vector3 position, int layer, float scale = 1) {
     GameObject& object = world.CreateGameObject(name);
     object.transform().SetPosition(position);
-    object.transform().localScale = Vector3(scale);
+    object.transform().SetLocalScale(Vector3(scale));
     object.layer = layer;
     object.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
     object.AddComponent<RectTransform>().sizeDelta = {1, 0.2f};
