@@ -6,6 +6,16 @@
 #include "engine/core/world.h"
 
 namespace nf {
+namespace {
+
+// The map that scales by `scale`, then turns by `rotation`.
+glm::mat3 RotationScale(Quaternion rotation, Vector3 scale) {
+  glm::mat3 map = glm::mat3_cast(rotation);
+  for (int axis = 0; axis < 3; ++axis) map[axis] *= scale[axis];
+  return map;
+}
+
+}  // namespace
 
 void Transform::SetLocalPosition(Vector3 position) {
   if (position == localPosition_) return;
@@ -39,21 +49,26 @@ bool Transform::OnlyTranslates() const { return localRotation_ == IdentityRotati
 // from the parent's kept values: the same as the matrices' product.
 const Transform::WorldValues& Transform::World() const {
   if (!stale_) return world_;
-  if (parent_ && OnlyTranslates()) {
-    const WorldValues& above = parent_->World();
-    world_ = above;
-    world_.position = above.position + above.linear * localPosition_;
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_};
   } else {
-    glm::mat3 local = glm::mat3_cast(localRotation_);
-    for (int axis = 0; axis < 3; ++axis) local[axis] *= localScale_[axis];
-    if (!parent_) {
-      world_ = {localPosition_, local, localRotation_, localScale_};
+    const WorldValues& above = parent_->World();
+    world_.position = above.position + above.Apply(localPosition_);
+    if (OnlyTranslates()) {
+      world_.rotation = above.rotation;
+      world_.lossyScale = above.lossyScale;
+      world_.sheared = above.sheared;
+      world_.linear = above.linear;
     } else {
-      const WorldValues& above = parent_->World();
-      world_.position = above.position + above.linear * localPosition_;
-      world_.linear = above.linear * local;
-      world_.rotation = localRotation_ == IdentityRotation() ? above.rotation : above.rotation * localRotation_;
-      world_.lossyScale = above.lossyScale * localScale_;
+      const bool turns = localRotation_ != IdentityRotation();
+      const Vector3 s = above.lossyScale;
+      world_.rotation = turns ? above.rotation * localRotation_ : above.rotation;
+      world_.lossyScale = s * localScale_;
+      world_.sheared = above.sheared || (turns && (s.x != s.y || s.y != s.z));
+      if (world_.sheared) {
+        const glm::mat3 aboveLinear = above.sheared ? above.linear : RotationScale(above.rotation, s);
+        world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
+      }
     }
   }
   stale_ = false;
@@ -62,7 +77,7 @@ const Transform::WorldValues& Transform::World() const {
 
 Matrix4 Transform::localToWorldMatrix() const {
   const WorldValues& world = World();
-  Matrix4 matrix(world.linear);
+  Matrix4 matrix = world.sheared ? Matrix4(world.linear) : TRS(Vector3(0), world.rotation, world.lossyScale);
   matrix[3] = Vector4(world.position, 1);
   return matrix;
 }
@@ -90,7 +105,7 @@ WorldPose Transform::worldPose() const {
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
   const WorldValues& world = World();
-  return world.position + world.linear * localPoint;
+  return world.position + world.Apply(localPoint);
 }
 
 // Undoes each transform of the chain from the root down: translation, then rotation,
@@ -98,7 +113,10 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 // axis has no inverse; that axis is left unscaled rather than made infinite. A chain
 // that only translates (agents under a group, most props) takes the kept position off.
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  if (const WorldValues& world = World(); world.linear == glm::mat3(1)) return worldPoint - world.position;
+  if (const WorldValues& world = World();
+      !world.sheared && world.rotation == IdentityRotation() && world.lossyScale == Vector3(1)) {
+    return worldPoint - world.position;
+  }
   Vector3 point = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
   if (OnlyTranslates()) return point - localPosition_;
   point = glm::inverse(localRotation_) * (point - localPosition_);

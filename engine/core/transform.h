@@ -86,13 +86,17 @@ class Transform {
   friend class GameObject;
   friend class World;
 
-  // The chain's values at this transform: a point p of this space lies at
-  // position + linear * p in the world.
+  // The chain's values at this transform. A point p of this space lies at
+  // position + rotation * (lossyScale * p) in the world, unless an uneven scale above
+  // turns with a rotation below it: then the chain shears and `linear` holds its map.
   struct WorldValues {
     Vector3 position{0};
-    glm::mat3 linear{1};
     Quaternion rotation = IdentityRotation();
     Vector3 lossyScale{1};
+    bool sheared = false;
+    glm::mat3 linear{1};  // only when sheared
+
+    Vector3 Apply(Vector3 point) const { return sheared ? linear * point : rotation * (lossyScale * point); }
   };
 
   bool OnlyTranslates() const;
