@@ -33,6 +33,9 @@ constexpr float kMinReplanSlide = 1.0f;
 constexpr std::uint32_t kVisibilityPeriod = 4;
 // dtCrowd keeps at most this many polygons in an agent's corridor.
 constexpr int kMaxCorridor = 256;
+// At most this many steering steps per Update: a long frame takes them longer instead
+// of falling behind.
+constexpr int kMaxStepsPerUpdate = 8;
 constexpr int kMaxPathCorners = 256;
 
 void ToDetour(Vector3 v, float* out) {
@@ -104,6 +107,10 @@ Result<NavCrowd> NavCrowd::Create(NavMesh mesh, const NavCrowdSettings& settings
     return Result<NavCrowd>::Error("navigation crowd: maxAgentRadius " + std::to_string(settings.maxAgentRadius) +
                                    " m must be above 0");
   }
+  if (!(settings.stepRate >= 0)) {
+    return Result<NavCrowd>::Error("navigation crowd: stepRate " + std::to_string(settings.stepRate) +
+                                   " steps a second must be 0 or more");
+  }
   if (!(settings.destinationSnapDistance >= 0)) {
     return Result<NavCrowd>::Error("navigation crowd: destinationSnapDistance " +
                                    std::to_string(settings.destinationSnapDistance) + " m must be 0 or more");
@@ -168,6 +175,7 @@ Result<NavAgentId> NavCrowd::AddAgent(const NavAgentDef& def) {
   agent.generation = generation;
   agent.alive = true;
   agent.def = def;
+  agent.before = start;
   const auto slot = static_cast<std::uint32_t>(index);
   live_.insert(std::lower_bound(live_.begin(), live_.end(), slot), slot);
   return NavAgentId{static_cast<std::uint32_t>(index), generation};
@@ -339,6 +347,7 @@ Status NavCrowd::Warp(NavAgentId id, Vector3 position) {
   crowdAgent.corridor.reset(polygon, point);
   crowdAgent.boundary.reset();
   dtVcopy(crowdAgent.npos, point);
+  agent->before = placed;
   dtVset(crowdAgent.vel, 0, 0, 0);
   dtVset(crowdAgent.dvel, 0, 0, 0);
   dtVset(crowdAgent.nvel, 0, 0, 0);
@@ -380,6 +389,31 @@ float NavCrowd::CornerDistance(NavAgentId id) const {
 void NavCrowd::Update(float dt) {
   // Scaled time stopped: nobody moves, not even agents dtCrowd would push apart.
   if (!(dt > 0)) return;
+  if (settings_.stepRate == 0) {
+    Step(dt);
+    return;
+  }
+  const double step = 1.0 / settings_.stepRate;
+  ahead_ -= dt;
+  // Frame times that add up to a step end it, within their rounding error.
+  if (ahead_ >= -1e-6 * step) {
+    ahead_ = std::max(ahead_, 0.0);
+    return;
+  }
+  auto steps = static_cast<int>(std::ceil(-ahead_ / step - 1e-6));
+  double length = step;
+  if (steps > kMaxStepsPerUpdate) {
+    length = -ahead_ / kMaxStepsPerUpdate;
+    steps = kMaxStepsPerUpdate;
+  }
+  ahead_ = std::max(0.0, ahead_ + length * steps);
+  for (int i = 0; i < steps; ++i) {
+    for (std::uint32_t index : live_) agents_[index].before = FromDetour(crowd_->getAgent(static_cast<int>(index))->npos);
+    Step(static_cast<float>(length));
+  }
+}
+
+void NavCrowd::Step(float dt) {
   for (std::uint32_t index : live_) {
     const Agent& agent = agents_[index];
     dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(static_cast<int>(index));
@@ -406,7 +440,12 @@ void NavCrowd::Update(float dt) {
 }
 
 Vector3 NavCrowd::Position(NavAgentId id) const {
-  return Expect(id) ? FromDetour(CrowdAgent(id).npos) : Vector3(0);
+  const Agent* agent = Expect(id);
+  if (!agent) return Vector3(0);
+  const Vector3 after = FromDetour(CrowdAgent(id).npos);
+  if (settings_.stepRate == 0) return after;
+  const auto share = static_cast<float>(std::max(0.0, 1.0 - ahead_ * settings_.stepRate));
+  return agent->before + (after - agent->before) * share;
 }
 
 Vector3 NavCrowd::Velocity(NavAgentId id) const {

@@ -1,7 +1,10 @@
 // NavCrowd: the scene's agents walking its navigation mesh (one dtCrowd) — paths to
 // their destinations, braking within their stopping distance, keeping apart from each
 // other. NavMeshAgent components own agent ids; the frame loop calls Update once per
-// frame with the scaled delta time, after Update and the animation controllers.
+// frame with the scaled delta time, after Update and the animation controllers. The
+// crowd steers in fixed steps (30 a second unless set otherwise), fewer than frames:
+// a step is taken as soon as time enters it, and positions within it are interpolated,
+// so agents glide at any frame rate and answer a new destination at once.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,8 @@ struct NavCrowdSettings {
   // Metres: a destination this far off the mesh (or from anywhere the agent can reach)
   // still snaps to the nearest reachable point.
   float destinationSnapDistance = 5.0f;
+  // Steering steps a second, >= 0; 0 steps once per Update by its whole delta time.
+  float stepRate = 30.0f;
 };
 
 // Passing a stale id is a programming mistake: it is asserted, and in release builds
@@ -99,6 +104,7 @@ class NavCrowd {
     bool braking = false;          // within its stopping distance of the destination
     float slid = 0;                // metres its path's end has slid since the last full search
     std::optional<Snap> lastSnap;  // its own last destination snapped (a patrol's waypoint)
+    Vector3 before{0};             // its place before the last step
   };
 
   struct CrowdDeleter {
@@ -119,6 +125,8 @@ class NavCrowd {
   void Retarget(NavAgentId id, std::uint32_t polygon, Vector3 target);
   void ApplySpeed(NavAgentId id);
   float CornerDistance(NavAgentId id) const;
+  // One steering step of `dt` seconds for every agent.
+  void Step(float dt);
 
   NavMesh mesh_;
   NavCrowdSettings settings_;
@@ -126,7 +134,8 @@ class NavCrowd {
   std::vector<Agent> agents_;  // indexed like the dtCrowd's agents
   // Indices of the live agents, ascending: a crowd has room for hundreds and holds a dozen.
   std::vector<std::uint32_t> live_;
-  std::uint32_t updates_ = 0;  // Update calls that moved time on
+  std::uint32_t updates_ = 0;  // steering steps taken
+  double ahead_ = 0;           // seconds the last step reaches beyond the time so far, below one step
   std::optional<Snap> lastSnap_;  // the last destination snapped
 };
 

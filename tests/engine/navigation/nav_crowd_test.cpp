@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "tests/engine/navigation/nav_fixture.h"
@@ -80,6 +82,49 @@ TEST_F(Crowd, AskingForTheSameDestinationEveryFrameWalksAsAskingOnce) {
     crowd_->Update(kFrame);
     other->Update(kFrame);
     ASSERT_EQ(other->Position(everyFrame), crowd_->Position(once)) << "frame " << frame;
+  }
+}
+
+// The crowd steers 30 times a second whatever the frame rate: agents at any frame time
+// walk as far in the same time, glide (move every frame of a walk, never backwards)
+// and, with steering on every update, walk much the same.
+TEST_F(Crowd, AgentsWalkAlikeAndGlideAtAnyFrameRate) {
+  struct Case {
+    const char* what;
+    float frame;
+    float stepRate;
+  };
+  const Case cases[] = {{"60 fps", 1.0f / 60, 30}, {"144 fps", 1.0f / 144, 30}, {"30 fps", 1.0f / 30, 30},
+                        {"7 fps", 1.0f / 7, 30},   {"half-second frames", 0.5f, 30},
+                        {"60 fps, a step each", 1.0f / 60, 0}};
+  constexpr float kWalk = 2.5f;  // seconds: still on the way along the wall
+  std::optional<float> walkedAt60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavCrowdSettings settings;
+    settings.stepRate = c.stepRate;
+    Result<NavCrowd> created = NavCrowd::Create(FixtureMesh(), settings);
+    ASSERT_TRUE(created.ok()) << created.message();
+    NavCrowd& crowd = *created;
+    NavAgentId agent = AddTo(crowd, kStart);
+    ASSERT_TRUE(crowd.SetDestination(agent, kGoal).ok());
+    const Vector3 start = crowd.Position(agent);
+    Vector3 last = start;
+    float walked = 0;
+    const int frames = static_cast<int>(std::lround(kWalk / c.frame));
+    for (int frame = 0; frame < frames; ++frame) {
+      crowd.Update(c.frame);
+      const Vector3 now = crowd.Position(agent);
+      const float moved = Distance(now, last);
+      if (frame > 0 && c.frame < 0.1f) {
+        EXPECT_GT(moved, 0.0f) << "frame " << frame << " stood still";
+      }
+      EXPECT_LE(moved, 3.6f * c.frame + 1e-3f) << "frame " << frame << " jumped";
+      walked += moved;
+      last = now;
+    }
+    if (!walkedAt60) walkedAt60 = walked;
+    EXPECT_NEAR(walked, *walkedAt60, 0.1f * *walkedAt60);
   }
 }
 
