@@ -267,8 +267,9 @@ int main() {
   nf::PhysicsWorld world;
   FillWorld(world, boxes);
   std::printf("setup: navmesh cell %.2f m (watershed regions), agents avoid with Low quality within 1.6 m and "
-              "stop within 2 m; each agent's ray starts at its centre, 0.9 m above its feet\n",
-              LevelSettings().cellSize);
+              "stop within 2 m, the crowd steering %.0f times a second (frames: 60 a second, every agent's "
+              "ray cast each); each agent's ray starts at its centre, 0.9 m above its feet\n",
+              LevelSettings().cellSize, nf::NavCrowdSettings{}.stepRate);
 
   // Spawns and rays draw from the generator as the boxes left it, each from the same state.
   RayRun(random, world);
