@@ -408,7 +408,9 @@ void NavCrowd::Update(float dt) {
   }
   ahead_ = std::max(0.0, ahead_ + length * steps);
   for (int i = 0; i < steps; ++i) {
-    for (std::uint32_t index : live_) agents_[index].before = FromDetour(crowd_->getAgent(static_cast<int>(index))->npos);
+    for (std::uint32_t index : live_) {
+      agents_[index].before = FromDetour(crowd_->getAgent(static_cast<int>(index))->npos);
+    }
     Step(static_cast<float>(length));
   }
 }
