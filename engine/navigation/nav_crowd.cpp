@@ -36,6 +36,7 @@ constexpr int kMaxCorridor = 256;
 // At most this many steering steps per Update: a long frame takes them longer instead
 // of falling behind.
 constexpr int kMaxStepsPerUpdate = 8;
+constexpr int kMaxStepRate = 1000;  // steps a second
 constexpr int kMaxPathCorners = 256;
 
 void ToDetour(Vector3 v, float* out) {
@@ -107,9 +108,9 @@ Result<NavCrowd> NavCrowd::Create(NavMesh mesh, const NavCrowdSettings& settings
     return Result<NavCrowd>::Error("navigation crowd: maxAgentRadius " + std::to_string(settings.maxAgentRadius) +
                                    " m must be above 0");
   }
-  if (!(settings.stepRate >= 0)) {
+  if (!(settings.stepRate >= 0 && settings.stepRate <= static_cast<float>(kMaxStepRate))) {
     return Result<NavCrowd>::Error("navigation crowd: stepRate " + std::to_string(settings.stepRate) +
-                                   " steps a second must be 0 or more");
+                                   " steps a second must lie between 0 and " + std::to_string(kMaxStepRate));
   }
   if (!(settings.destinationSnapDistance >= 0)) {
     return Result<NavCrowd>::Error("navigation crowd: destinationSnapDistance " +
@@ -400,11 +401,12 @@ void NavCrowd::Update(float dt) {
     ahead_ = std::max(ahead_, 0.0);
     return;
   }
-  auto steps = static_cast<int>(std::ceil(-ahead_ / step - 1e-6));
-  double length = step;
-  if (steps > kMaxStepsPerUpdate) {
-    length = -ahead_ / kMaxStepsPerUpdate;
-    steps = kMaxStepsPerUpdate;
+  const double due = std::ceil(-ahead_ / step - 1e-6);
+  int steps = kMaxStepsPerUpdate;
+  double length = -ahead_ / kMaxStepsPerUpdate;
+  if (due <= kMaxStepsPerUpdate) {
+    steps = static_cast<int>(due);
+    length = step;
   }
   ahead_ = std::max(0.0, ahead_ + length * steps);
   for (int i = 0; i < steps; ++i) {

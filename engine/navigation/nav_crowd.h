@@ -28,7 +28,7 @@ struct NavCrowdSettings {
   // Metres: a destination this far off the mesh (or from anywhere the agent can reach)
   // still snaps to the nearest reachable point.
   float destinationSnapDistance = 5.0f;
-  // Steering steps a second, >= 0; 0 steps once per Update by its whole delta time.
+  // Steering steps a second, 0–1000; 0 steps once per Update by its whole delta time.
   float stepRate = 30.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -125,6 +126,17 @@ TEST_F(Crowd, AgentsWalkAlikeAndGlideAtAnyFrameRate) {
     }
     if (!walkedAt60) walkedAt60 = walked;
     EXPECT_NEAR(walked, *walkedAt60, 0.1f * *walkedAt60);
+  }
+}
+
+TEST(CrowdSettings, AStepRateOutsideZeroToAThousandIsRefusedByName) {
+  for (float rate : {-1.0f, 5000.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(rate);
+    NavCrowdSettings settings;
+    settings.stepRate = rate;
+    Result<NavCrowd> created = NavCrowd::Create(FixtureMesh(), settings);
+    ASSERT_FALSE(created.ok());
+    EXPECT_NE(created.message().find("stepRate"), std::string::npos) << created.message();
   }
 }
 
