@@ -733,22 +733,25 @@ class PhysicsWorld::Impl::RayQuery {
     while (!stack.empty()) {
       auto [node, enter] = stack.back();
       stack.pop_back();
-      if (enter > cutoff_) continue;  // a nearer hit was found meanwhile
-      if (node->isleaf()) {
-        Visit(leaves == Leaves::Slots ? impl_.slots[static_cast<std::size_t>(node->dataAsInt)]
-                                      : impl_.SlotOf(*static_cast<const btBroadphaseProxy*>(node->data)));
-        continue;
+      // Down the nearer child at once, the farther one kept for later.
+      while (enter <= cutoff_) {  // else a nearer hit was found meanwhile
+        if (node->isleaf()) {
+          Visit(leaves == Leaves::Slots ? impl_.slots[static_cast<std::size_t>(node->dataAsInt)]
+                                        : impl_.SlotOf(*static_cast<const btBroadphaseProxy*>(node->data)));
+          break;
+        }
+        float near = Enter(node->childs[0]->volume);
+        float far = Enter(node->childs[1]->volume);
+        const btDbvtNode* nearNode = node->childs[0];
+        const btDbvtNode* farNode = node->childs[1];
+        if (far < near) {
+          std::swap(near, far);
+          std::swap(nearNode, farNode);
+        }
+        if (far <= cutoff_) stack.emplace_back(farNode, far);
+        node = nearNode;
+        enter = near;
       }
-      float near = Enter(node->childs[0]->volume);
-      float far = Enter(node->childs[1]->volume);
-      const btDbvtNode* nearNode = node->childs[0];
-      const btDbvtNode* farNode = node->childs[1];
-      if (far < near) {
-        std::swap(near, far);
-        std::swap(nearNode, farNode);
-      }
-      if (far <= cutoff_) stack.emplace_back(farNode, far);
-      if (near <= cutoff_) stack.emplace_back(nearNode, near);
     }
   }
 
