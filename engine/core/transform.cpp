@@ -53,12 +53,8 @@ const Transform::WorldValues& Transform::World() const {
     world_ = {localPosition_, localRotation_, localScale_};
   } else {
     const WorldValues& above = parent_->World();
-    world_.position = above.position + above.Apply(localPosition_);
     if (OnlyTranslates()) {
-      world_.rotation = above.rotation;
-      world_.lossyScale = above.lossyScale;
-      world_.sheared = above.sheared;
-      world_.linear = above.linear;
+      world_ = above;
     } else {
       const bool turns = localRotation_ != IdentityRotation();
       const Vector3 s = above.lossyScale;
@@ -70,6 +66,7 @@ const Transform::WorldValues& Transform::World() const {
         world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
       }
     }
+    world_.position = above.position + above.Apply(localPosition_);
   }
   stale_ = false;
   return world_;
