@@ -1,6 +1,6 @@
 // A game controller through SDL's game-controller mapping, as a window run gets it: SDL's
 // virtual controller is plugged in, its stick moved and a button pressed, and the window
-// hands them over as the plain events the input reads. Skipped where there is no display.
+// hands them over as the plain events the input reads. Skipped where no window opens.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +20,9 @@ TEST(VirtualController, ItsStickAndButtonsArriveAsGamepadEvents) {
   desc.height = 240;
   Result<std::unique_ptr<Window>> window = Window::Create(desc);
   if (!window) GTEST_SKIP() << window.message();
+  // SDL drops a controller's events while none of the program's windows has the keyboard
+  // focus, and another test's window on the same display may take it at any moment.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   ASSERT_TRUE((*window)->EnableGameControllers());
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                SDL_CONTROLLER_BUTTON_MAX, 0);
