@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -245,7 +246,22 @@ bool GameSession::Running() const {
 
 void GameSession::RunFrame(double realSeconds) { world_->RunFrame(realSeconds); }
 
+int GameSession::PacedFrameRate() const {
+  const int cap = world_->application().frameRateCap;
+  return cap >= 0 ? cap : world_->time().targetFrameRate;
+}
+
+double GameSession::FrameBudgetSeconds() const {
+  // An unpaced run still wants frames smooth to the eye; a frame shown with vsync waits
+  // for the display, so it cannot be quicker than one refresh.
+  const int paced = PacedFrameRate();
+  double budget = 1.0 / (paced > 0 ? paced : kSmoothFrameRate);
+  if (const int refresh = window_->RefreshRate(); vsync_ && refresh > 0) budget = std::max(budget, 1.0 / refresh);
+  return budget;
+}
+
 void GameSession::RunWindowFrame(double realSeconds) {
+  const auto began = std::chrono::steady_clock::now();
   windowEvents_.clear();
   window_->PollEvents(windowEvents_);
   if (options_.script) {
@@ -263,6 +279,8 @@ void GameSession::RunWindowFrame(double realSeconds) {
   if (window_->CursorVisible() != input_->cursorVisible) window_->SetCursorVisible(input_->cursorVisible);
   RunFrame(realSeconds);
   window_->Swap();
+  render_->FrameShown(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+                      FrameBudgetSeconds());
   if (const bool vsync = world_->application().vsync; vsync != vsync_) {
     vsync_ = vsync;
     if (Status set = window_->SetVsync(vsync); !set) log_.Info(set.message());

@@ -30,6 +30,10 @@ inline constexpr int kExitBadOptions = 2;
 inline constexpr int kExitBadData = 3;  // a scene, prefab or config that cannot load; no profile folder
 inline constexpr int kExitBadScript = kScriptErrorExitCode;  // a script line that does not parse or click
 
+// The frame rate an unpaced window run keeps its frames to, lowering the scene's
+// resolution where it must.
+inline constexpr int kSmoothFrameRate = 60;
+
 class GameSession {
  public:
   explicit GameSession(Options options);
@@ -51,8 +55,11 @@ class GameSession {
   // display settings) on their way to the input system (a scripted run ignores the
   // window's focus), the cursor follows what the game asked of it, the frame runs for
   // `realSeconds`, the picture is shown and the window takes the vsync setting when it
-  // changed.
+  // changed. The time it took tells the render system how the frame rate is kept.
   void RunWindowFrame(double realSeconds);
+  // The frames per second a window run is paced to: the player's cap when one is chosen,
+  // else the game's target; 0 or less: unpaced.
+  int PacedFrameRate() const;
   // Commits the profile; the run's exit code.
   int Finish();
 
@@ -66,6 +73,9 @@ class GameSession {
 
  private:
   int BuildSystems();
+  // How long a window frame may take: one frame at the paced rate (kSmoothFrameRate when
+  // unpaced), and no less than the display's refresh while vsync is on.
+  double FrameBudgetSeconds() const;
 
   Options options_;
   Log log_;

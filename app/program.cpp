@@ -18,15 +18,12 @@ namespace {
 // paced to the game's target frame rate.
 void RunInWindow(GameSession& session) {
   using Clock = std::chrono::steady_clock;
-  World& world = session.world();
   Clock::time_point last = Clock::now();
   while (session.Running()) {
     Clock::time_point now = Clock::now();
     session.RunWindowFrame(std::chrono::duration<double>(now - last).count());
     last = now;
-    const Application& application = world.application();
-    int target = application.frameRateCap >= 0 ? application.frameRateCap : world.time().targetFrameRate;
-    if (target > 0) {
+    if (const int target = session.PacedFrameRate(); target > 0) {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
     }
   }

@@ -1,13 +1,15 @@
 // mission_window_bench: frames per second of a mission drawn in the game's own window
 // (1280 × 720, default quality), with the bot fighting through it as in
-// `nightfort --scene 4 --level N --autoplay`: each frame polls the window, runs with
-// its real frame time and swaps. Run it under xvfb-run for Mesa's software renderer
-// (LP_NUM_THREADS sets its rasterizer threads). The first frames (the load and the
-// mission's opening) are left out. Prints the frames per second and the frame's mean
-// and p99 in milliseconds; the last line, "figures: …", is what ./bench reads.
+// `nightfort --scene 4 --level N --autoplay`: each frame is the program's own window frame
+// (input, the frame with its real frame time, the swap), unpaced. Run it under xvfb-run for
+// Mesa's software renderer (LP_NUM_THREADS sets its rasterizer threads). The first frames
+// (the load, the mission's opening, the resolution settling) are left out. Prints the
+// frames per second, the frame's mean and p99 in milliseconds and the scale the scene was
+// drawn at; the last line, "figures: …", is what ./bench reads.
 // Options: --level N (default 4), --frames N measured (default 300).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +22,7 @@
 #include "bench/frame_stats.h"
 #include "bench/mission_run_options.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -65,25 +66,20 @@ int main(int argc, char** argv) {
   options.headless = false;
   options.autoplay = nf::BotMode::Fight;
   std::vector<double> frameMs;
+  std::vector<double> scales;  // the share of the window's pixels each measured frame drew the scene at
   {
     nf::GameSession session(options);
     if (session.Start() != nf::kExitOk) Fail("the session did not start; see " + (folder / "run.log").string());
     session.world().log().SetEchoToStderr(false);
-    nf::Window& window = *session.window();
-    nf::Input& input = session.input();
-    std::vector<nf::PlatformEvent> events;
     Clock::time_point last = Clock::now();
     for (int frame = 0; frame < kWarmUpFrames + bench.frames && session.Running(); ++frame) {
       const Clock::time_point begin = Clock::now();
-      events.clear();
-      window.PollEvents(events);
-      for (nf::PlatformEvent& event : events) input.Queue(std::move(event));
-      input.screenSize = nf::Vector2(window.DrawableSize());
-      const Clock::time_point now = Clock::now();
-      session.RunFrame(std::chrono::duration<double>(now - last).count());
-      window.Swap();
-      last = now;
-      if (frame >= kWarmUpFrames) frameMs.push_back(Milliseconds(Clock::now() - begin));
+      session.RunWindowFrame(std::chrono::duration<double>(begin - last).count());
+      last = begin;
+      if (frame >= kWarmUpFrames) {
+        frameMs.push_back(Milliseconds(Clock::now() - begin));
+        scales.push_back(session.render().sceneScale());
+      }
     }
     (void)session.Finish();
   }
@@ -92,8 +88,10 @@ int main(int argc, char** argv) {
   double totalMs = 0;
   for (double ms : frameMs) totalMs += ms;
   const double fps = 1000.0 * static_cast<double>(frameMs.size()) / totalMs;
-  std::printf("mission %d in a 1280x720 window: %zu frames, %.1f fps, frame mean %.2f ms, p99 %.2f ms\n", bench.level,
-              frameMs.size(), fps, Mean(frameMs), Percentile(frameMs, 0.99));
-  std::printf("figures: fps=%.2f\n", fps);
+  std::printf("mission %d in a 1280x720 window: %zu frames, %.1f fps, frame mean %.2f ms, p99 %.2f ms, the scene at a "
+              "render scale of %.2f (lowest %.2f)\n",
+              bench.level, frameMs.size(), fps, Mean(frameMs), Percentile(frameMs, 0.99), Mean(scales),
+              *std::min_element(scales.begin(), scales.end()));
+  std::printf("figures: fps=%.2f scale=%.2f\n", fps, Mean(scales));
   return 0;
 }

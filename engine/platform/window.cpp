@@ -174,6 +174,12 @@ Status Window::SetVsync(bool on) {
   return Status::Ok();
 }
 
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return std::max(mode.refresh_rate, 0);
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::PollEvents(std::vector<PlatformEvent>& out) {

@@ -55,6 +55,8 @@ class Window {
   glm::ivec2 UsableDisplaySize() const;
 
   Status SetVsync(bool on);
+  // The refresh rate of the display the window is on, in Hz; 0 where the system does not say.
+  int RefreshRate() const;
   void Swap();  // shows the frame drawn into the default framebuffer
 
   // Appends every event that arrived since the last call, in arrival order. Game

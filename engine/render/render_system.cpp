@@ -92,7 +92,7 @@ RenderFrame RenderSystem::BuildSceneFrame(const World& world) {
   frame.fog = settings_.ToFog();
   if (!quality.detailedFog) frame.fog = PlainFog(frame.fog);
   frame.sky = settings_.skybox;
-  frame.renderScale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+  frame.renderScale = sceneScale();
   frame.lightsPerObject = std::clamp(quality.lightsPerObject, 0, kMaxPointLightsPerDraw);
   frame.gamma = quality.gamma > 0 ? quality.gamma : 1.0f;
   AddParticles(world, frame);
@@ -151,7 +151,12 @@ void RenderSystem::AfterGUI(World& world) {
   frame_ = RenderFrame{};
 }
 
-void RenderSystem::BeforeSceneChange(World&) { settings_ = SceneRenderSettings{}; }
+float RenderSystem::sceneScale() const { return std::clamp(quality.renderScale * resolution_.share(), 0.25f, 1.0f); }
+
+void RenderSystem::BeforeSceneChange(World&) {
+  settings_ = SceneRenderSettings{};
+  resolution_.Reset();
+}
 
 Status RenderSystem::Screenshot(const std::filesystem::path& path) const {
   if (!renderer_) return Status::Error("screenshot " + path.string() + ": no frame is drawn in a headless run");

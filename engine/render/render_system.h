@@ -15,6 +15,7 @@
 #include "engine/core/frame_system.h"
 #include "engine/core/math.h"
 #include "engine/core/status.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/material_cache.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
@@ -59,6 +60,14 @@ class RenderSystem final : public FrameSystem {
   MaterialCache& materials() { return materials_; }
   // Applies from the next frame drawn.
   RenderQuality quality;
+  // A window frame was shown: `busySeconds` from its input to its swap, `budgetSeconds`
+  // what the frame rate asked for allows. Frames that keep taking longer draw the scene
+  // at less of the preset's render scale (see DynamicResolution); a new scene starts at
+  // the whole of it.
+  void FrameShown(double busySeconds, double budgetSeconds) { resolution_.AddFrame(busySeconds, budgetSeconds); }
+  // The share of the window's pixels the scene is drawn at now: the preset's render
+  // scale, lowered while the frames are too slow for it, 0.25–1.
+  float sceneScale() const;
 
   // The first enabled camera on an active object tagged "MainCamera", else the first
   // enabled camera on an active object; nullptr when there is none.
@@ -96,6 +105,7 @@ class RenderSystem final : public FrameSystem {
   std::unique_ptr<Renderer> renderer_;  // null headless
   MaterialCache materials_;
   SceneRenderSettings settings_;
+  DynamicResolution resolution_;
   std::vector<Overlay> overlays_;
   RenderFrame frame_;  // gathered in the render phase, drawn after the GUI
   bool drewFrame_ = false;

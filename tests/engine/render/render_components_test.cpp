@@ -331,6 +331,14 @@ TEST_F(RenderComponents, AHeadlessScreenshotIsAnErrorAndNothingIsDrawn) {
   EXPECT_EQ(render_->stats().drawCalls, 0);
 }
 
+TEST_F(RenderComponents, SlowFramesDrawTheSceneAtLessOfThePresetsScaleUntilTheNextScene) {
+  render_->quality.renderScale = 0.8f;
+  for (int frame = 0; frame < 10 * DynamicResolution::kFramesJudged; ++frame) render_->FrameShown(0.05, 1.0 / 60);
+  EXPECT_FLOAT_EQ(render_->BuildSceneFrame(test_.world()).renderScale, 0.4f) << "half of the preset's scale";
+  render_->BeforeSceneChange(test_.world());
+  EXPECT_FLOAT_EQ(render_->BuildSceneFrame(test_.world()).renderScale, 0.8f);
+}
+
 TEST_F(RenderComponents, TheQualityReachesTheFrameAndPlainFogStandsInForExponentialFog) {
   render_->quality = RenderQuality{0.5f, 2, 1.5f, false};
   RenderFrame frame = render_->BuildSceneFrame(test_.world());

@@ -1,0 +1,39 @@
+#include "engine/render/dynamic_resolution.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nf {
+namespace {
+
+// A lowering aims the median frame at this share of the budget, and goes no further
+// than this factor at once: not every part of a frame shrinks with its pixels.
+constexpr double kAimedShare = 0.9;
+constexpr double kLargestCut = 0.8;
+
+}  // namespace
+
+void DynamicResolution::AddFrame(double busySeconds, double budgetSeconds) {
+  if (!(budgetSeconds > 0) || !std::isfinite(busySeconds) || busySeconds < 0) return;
+  frames_[static_cast<std::size_t>(framesSeen_++)] = busySeconds / budgetSeconds;
+  if (framesSeen_ < kFramesJudged) return;
+  framesSeen_ = 0;
+  auto middle = frames_.begin() + kFramesJudged / 2;
+  std::nth_element(frames_.begin(), middle, frames_.end());
+  const double median = *middle;
+  if (median > kSlowShare) {
+    // The scene's pixels cost about their count, which goes with the share squared.
+    const double cut = std::max(kLargestCut, std::sqrt(kAimedShare / median));
+    const int aimed = static_cast<int>(std::floor(steps_ * cut + 1e-6));
+    steps_ = std::max(kLowestSteps, std::min(steps_ - 1, aimed));
+  } else if (median < kFastShare) {
+    steps_ = std::min(kFullSteps, steps_ + 1);
+  }
+}
+
+void DynamicResolution::Reset() {
+  framesSeen_ = 0;
+  steps_ = kFullSteps;
+}
+
+}  // namespace nf
