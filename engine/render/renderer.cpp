@@ -248,7 +248,7 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(Vector2(size) * std::clamp(frame.renderScale, 0.25f, 1.0f)), glm::ivec2(1));
   const bool scaled = sceneSize != size;
   if (scaled) {
-    if (Status resized = r.scaledScene.Resize(sceneSize); !resized) return resized;
+    if (Status resized = r.scaledScene.Resize(sceneSize, r.target); !resized) return resized;
     glBindFramebuffer(GL_FRAMEBUFFER, r.scaledScene.framebuffer());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
