@@ -15,6 +15,10 @@ constexpr double kLargestCut = 0.8;
 
 void DynamicResolution::AddFrame(double busySeconds, double budgetSeconds) {
   if (!(budgetSeconds > 0) || !std::isfinite(busySeconds) || busySeconds < 0) return;
+  if (framesUnjudged_ > 0) {
+    --framesUnjudged_;
+    return;
+  }
   frames_[static_cast<std::size_t>(framesSeen_++)] = busySeconds / budgetSeconds;
   if (framesSeen_ < kFramesJudged) return;
   framesSeen_ = 0;
@@ -33,6 +37,7 @@ void DynamicResolution::AddFrame(double busySeconds, double budgetSeconds) {
 
 void DynamicResolution::Reset() {
   framesSeen_ = 0;
+  framesUnjudged_ = kFramesJudged;
   steps_ = kFullSteps;
 }
 

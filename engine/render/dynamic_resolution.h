@@ -3,7 +3,8 @@
 // preset's scale (a software rasteriser, a weak graphics chip) gets fewer scene pixels
 // instead of fewer frames; the screen UI keeps every pixel, and a machine that keeps up
 // never loses any. It judges the median frame of each run of frames, so one slow frame
-// (a load, a first sound) moves nothing, and it lowers by what the frames need but
+// (a load, a first sound) moves nothing, leaves a scene's first run unjudged (its
+// shaders and sounds are still being made), and it lowers by what the frames need but
 // raises a small step at a time, with a gap between the two, so that it settles rather
 // than swinging.
 #pragma once
@@ -29,7 +30,8 @@ class DynamicResolution {
   // One frame shown: `busySeconds` from its first input to its swap (the pacing's sleep
   // left out), `budgetSeconds` the time a frame may take at the frame rate asked for.
   void AddFrame(double busySeconds, double budgetSeconds);
-  // Back to the full share and a fresh run of frames (a new scene draws other things).
+  // Back to the full share, with the next run of frames unjudged (a new scene draws
+  // other things).
   void Reset();
   // The share of the preset's render scale to draw at, 0.5–1.
   float share() const { return static_cast<float>(steps_) * kShareStep; }
@@ -37,6 +39,7 @@ class DynamicResolution {
  private:
   std::array<double, kFramesJudged> frames_{};  // each frame's busy time over its budget
   int framesSeen_ = 0;
+  int framesUnjudged_ = kFramesJudged;  // a scene's first frames, left out
   int steps_ = kFullSteps;
 };
 

@@ -1,7 +1,8 @@
 // The scene's resolution in a window run: machines of several speeds, modelled as a frame
 // that costs a fixed part plus a part that goes with the scene's pixels, settle at a share
 // that keeps the frame rate, and stay there; a machine that keeps up keeps every pixel; a
-// stray slow frame, a frame held to the display's refresh or a nonsense time moves nothing.
+// scene's first frames, a stray slow frame, a frame held to the display's refresh or a
+// nonsense time move nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,8 +68,17 @@ TEST(DynamicResolution, EachMachineSettlesWhereItKeepsTheFrameRateAndStays) {
   }
 }
 
-TEST(DynamicResolution, StraySlowFramesAndFramesHeldToTheRefreshMoveNothing) {
+TEST(DynamicResolution, AScenesFirstFramesStrayFramesAndFramesHeldToTheRefreshMoveNothing) {
   DynamicResolution resolution;
+  // A scene's first run is left out however slow (shaders being compiled); the next is judged.
+  for (int frame = 0; frame < DynamicResolution::kFramesJudged; ++frame) resolution.AddFrame(0.1, kBudget60);
+  EXPECT_EQ(resolution.share(), 1.0f);
+  for (int frame = 0; frame < DynamicResolution::kFramesJudged; ++frame) resolution.AddFrame(0.1, kBudget60);
+  EXPECT_LT(resolution.share(), 1.0f);
+  resolution.Reset();
+  for (int frame = 0; frame < DynamicResolution::kFramesJudged; ++frame) resolution.AddFrame(0.1, kBudget60);
+  EXPECT_EQ(resolution.share(), 1.0f) << "and so is the first run after a reset";
+
   for (int run = 0; run < 10; ++run) {
     for (int frame = 0; frame < DynamicResolution::kFramesJudged; ++frame) {
       // Nine of every twenty frames are loads or first sounds; the rest keep up.
