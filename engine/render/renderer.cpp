@@ -220,7 +220,12 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   Impl& r = *impl_;
   r.stats = RenderStats{};
   if (size.x <= 0 || size.y <= 0) return Status::Ok();
-  if (Status resized = r.target.Resize(size); !resized) return resized;
+  // Below full scale the cameras draw fewer pixels into a buffer of their own, stretched
+  // over the frame before the screen UI, which keeps every pixel. The frame's buffer then
+  // needs no depth: neither the stretch nor the screen UI is depth tested.
+  const glm::ivec2 sceneSize = glm::max(glm::ivec2(Vector2(size) * std::clamp(frame.renderScale, 0.25f, 1.0f)), glm::ivec2(1));
+  const bool scaled = sceneSize != size;
+  if (Status resized = r.target.Resize(size, !scaled); !resized) return resized;
   glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
   // The state every pass starts from (each pass restores what it changes).
   glEnable(GL_DEPTH_TEST);
@@ -243,12 +248,9 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::size_t a, std::size_t b) {
     return frame.cameras[a].depth < frame.cameras[b].depth;
   });
-  // Below full scale the cameras draw fewer pixels, stretched over the frame before the
-  // screen UI, which keeps every pixel.
-  const glm::ivec2 sceneSize = glm::max(glm::ivec2(Vector2(size) * std::clamp(frame.renderScale, 0.25f, 1.0f)), glm::ivec2(1));
-  const bool scaled = sceneSize != size;
+  if (!scaled) r.scaledScene.Release();
   if (scaled) {
-    if (Status resized = r.scaledScene.Resize(sceneSize, r.target); !resized) return resized;
+    if (Status resized = r.scaledScene.Resize(sceneSize); !resized) return resized;
     glBindFramebuffer(GL_FRAMEBUFFER, r.scaledScene.framebuffer());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

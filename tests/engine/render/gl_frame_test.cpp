@@ -151,6 +151,18 @@ TEST_F(GlFrame, ALowerRenderScaleStillCoversTheWholeFrame) {
   EXPECT_FALSE(Near(image.Pixel(kWidth / 2, kHeight / 2), kSky, 0.05f)) << "the box is drawn, stretched";
 }
 
+TEST_F(GlFrame, FramesThatChangeTheirScaleEachDrawTheBoxBeforeTheSky) {
+  // The frame's own buffer loses its depth below full scale and gets it back at full
+  // scale; the sky, drawn after the box at the far plane, shows only where it is not.
+  for (float scale : {0.5f, 1.0f, 0.75f, 1.0f, 0.5f}) {
+    RenderFrame frame = Fixture();
+    frame.renderScale = scale;
+    FrameImage image = Draw(frame);
+    EXPECT_TRUE(Near(image.Pixel(kWidth - 2, 2), kSky, 0.03f)) << scale << ": " << Describe(image.Pixel(kWidth - 2, 2));
+    EXPECT_FALSE(Near(image.Pixel(kWidth / 2, kHeight / 2), kSky, 0.05f)) << scale << ": the box";
+  }
+}
+
 TEST_F(GlFrame, LightsPerObjectLimitsThePointLightsOfADraw) {
   RenderFrame frame = Fixture();
   const float lit = Luminance(Draw(frame).Pixel(kWidth / 2 - 20, kHeight / 2));
