@@ -6,10 +6,8 @@
 namespace nf {
 namespace {
 
-// A lowering aims the median frame at this share of the budget, and goes no further
-// than this factor at once: not every part of a frame shrinks with its pixels.
+// A lowering aims the median frame at this share of the budget.
 constexpr double kAimedShare = 0.9;
-constexpr double kLargestCut = 0.8;
 
 }  // namespace
 
@@ -26,8 +24,9 @@ void DynamicResolution::AddFrame(double busySeconds, double budgetSeconds) {
   std::nth_element(frames_.begin(), middle, frames_.end());
   const double median = *middle;
   if (median > kSlowShare) {
-    // The scene's pixels cost about their count, which goes with the share squared.
-    const double cut = std::max(kLargestCut, std::sqrt(kAimedShare / median));
+    // As if the whole frame went with the scene's pixels, whose count goes with the share
+    // squared: the part that does not shrink only makes the cut too small, never too deep.
+    const double cut = std::sqrt(kAimedShare / median);
     const int aimed = static_cast<int>(std::floor(steps_ * cut + 1e-6));
     steps_ = std::max(kLowestSteps, std::min(steps_ - 1, aimed));
   } else if (median < kFastShare) {
