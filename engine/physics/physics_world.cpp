@@ -220,7 +220,17 @@ struct PhysicsWorld::Impl {
     bool touching = false;
   };
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet fills a pool of 4,096 contact manifolds and as many pair algorithms up front,
+  // 4 MiB touched before the first step; with the filter above a mission keeps none of
+  // either for long, so small pools do, and a larger crowd's pairs come from the heap as
+  // Bullet takes them once a pool is used up.
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   PairFilter pairFilter{*this};
