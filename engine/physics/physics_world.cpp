@@ -221,9 +221,8 @@ struct PhysicsWorld::Impl {
   };
 
   // Bullet fills a pool of 4,096 contact manifolds and as many pair algorithms up front,
-  // 4 MiB touched before the first step; with the filter above a mission keeps none of
-  // either for long, so small pools do, and a larger crowd's pairs come from the heap as
-  // Bullet takes them once a pool is used up.
+  // 4 MiB touched before the first step. Past the pair filter above, missions form next
+  // to none, so small pools do; once a pool is used up, Bullet takes more from the heap.
   static btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 256;

@@ -23,7 +23,7 @@ class DynamicResolution {
   // Frames judged together.
   static constexpr int kFramesJudged = 20;
   // A median frame above this share of the budget lowers the share; below the second,
-  // raises it by a step, which costs at most a fifth more and so stays below the first.
+  // raises it by a step, which costs at most 21 % more and so stays below the first.
   static constexpr double kSlowShare = 1.1;
   static constexpr double kFastShare = 0.75;
 

@@ -1,6 +1,7 @@
 // The renderer's own framebuffer: an RGBA8 colour and (unless asked without) a 24-bit
-// depth buffer of the frame's size. Drawing here rather than into the window keeps the last frame readable
-// after the swap and whether or not the window is shown. Internal to the renderer.
+// depth buffer of the frame's size. Drawing here rather than into the window keeps the
+// last frame readable after the swap and whether or not the window is shown. Internal to
+// the renderer.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -248,12 +248,13 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::size_t a, std::size_t b) {
     return frame.cameras[a].depth < frame.cameras[b].depth;
   });
-  if (!scaled) r.scaledScene.Release();
   if (scaled) {
     if (Status resized = r.scaledScene.Resize(sceneSize); !resized) return resized;
     glBindFramebuffer(GL_FRAMEBUFFER, r.scaledScene.framebuffer());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    r.scaledScene.Release();
   }
   for (std::size_t index : r.cameraOrder) r.DrawCamera(frame, frame.cameras[index], sceneSize);
   if (scaled) {
