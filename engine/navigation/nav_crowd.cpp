@@ -409,12 +409,10 @@ void NavCrowd::Update(float dt) {
     length = step;
   }
   ahead_ = std::max(0.0, ahead_ + length * steps);
-  for (int i = 0; i < steps; ++i) {
-    for (std::uint32_t index : live_) {
-      agents_[index].before = FromDetour(crowd_->getAgent(static_cast<int>(index))->npos);
-    }
-    Step(static_cast<float>(length));
-  }
+  for (int i = 0; i < steps - 1; ++i) Step(static_cast<float>(length));
+  // Position interpolates within the last step only.
+  for (std::uint32_t index : live_) agents_[index].before = FromDetour(crowd_->getAgent(static_cast<int>(index))->npos);
+  Step(static_cast<float>(length));
 }
 
 void NavCrowd::Step(float dt) {
