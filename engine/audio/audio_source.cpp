@@ -7,8 +7,10 @@
 
 namespace nf {
 
+AudioSystem* AudioSource::audioSystem() const { return world().GetSystem<AudioSystem>(); }
+
 AudioMixer* AudioSource::mixer() const {
-  AudioSystem* system = world().GetSystem<AudioSystem>();
+  AudioSystem* system = audioSystem();
   return system ? &system->mixer() : nullptr;
 }
 
@@ -45,10 +47,11 @@ void AudioSource::ApplyFields(AudioMixer& mixer) {
 
 void AudioSource::Play() {
   if (!CanPlay("Play")) return;
-  AudioMixer* m = mixer();
-  if (!m) return;
-  ApplyFields(*m);
-  m->Play(voice_.id);
+  AudioSystem* audio = audioSystem();
+  if (!audio) return;
+  ApplyFields(audio->mixer());
+  audio->mixer().Play(voice_.id);
+  audio->KeepInStep(*this);
   NoteCaption();
 }
 
@@ -62,7 +65,11 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::UnPause() {
-  if (AudioMixer* m = mixer()) m->UnPause(voice_.id);
+  AudioSystem* audio = audioSystem();
+  if (!audio || voice_.id == VoiceId{}) return;
+  ApplyFields(audio->mixer());
+  audio->mixer().UnPause(voice_.id);
+  audio->KeepInStep(*this);
 }
 
 void AudioSource::Stop() {
@@ -104,11 +111,6 @@ double AudioSource::time() const {
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
-}
-
-void AudioSource::LateUpdate() {
-  if (voice_.id == VoiceId{}) return;
-  if (AudioMixer* m = mixer()) ApplyFields(*m);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -14,6 +14,8 @@
 
 namespace nf {
 
+class AudioSystem;
+
 class AudioSource final : public Behaviour {
  public:
   AudioClipRef clip;        // what Play plays; changing it stops the sound
@@ -28,7 +30,8 @@ class AudioSource final : public Behaviour {
   // it to the audio system's captions. Empty: the sound has no subtitle.
   std::string caption;
 
-  // Field changes reach the voice at Play and by the end of every frame (LateUpdate).
+  // Field changes reach the voice at Play and UnPause, and while it plays by the end of
+  // every frame (the audio system keeps sounding sources in step).
   void Play();       // from the start, even if playing
   void Pause();      // holds the position; not playing until UnPause
   void UnPause();    // resumes a paused clip
@@ -41,11 +44,12 @@ class AudioSource final : public Behaviour {
   double time() const;
 
   void OnEnable() override;
-  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  friend class AudioSystem;
+
   // What the voice was last told. A copy starts with none: Instantiate copies get a
   // voice of their own instead of steering the original's.
   struct Voice {
@@ -60,9 +64,11 @@ class AudioSource final : public Behaviour {
     bool loop = false;
     SoundGroup group = SoundGroup::Effects;
     std::vector<VoiceId> oneShots;           // still sounding, as far as we know
+    bool keptInStep = false;                 // on the audio system's list of sounding sources
   };
 
-  // The world's mixer, or nullptr when the world has no audio system.
+  // The world's audio system and its mixer, or nullptr when the world has none.
+  AudioSystem* audioSystem() const;
   AudioMixer* mixer() const;
   // Creates the voice if needed and hands it the current field values.
   void ApplyFields(AudioMixer& mixer);

@@ -13,15 +13,18 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/clip_synthesis_worker.h"
 #include "engine/core/frame_system.h"
+#include "engine/core/object.h"
 
 namespace nf {
 
+class AudioSource;
 class World;
 
 class AudioSystem final : public FrameSystem {
@@ -30,7 +33,7 @@ class AudioSystem final : public FrameSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // Phase 10: the mixer keeps time by the frame's unscaled time (sound ignores the
+  // Phase 10: the sounding sources' field changes reach their voices; the mixer keeps time by the frame's unscaled time (sound ignores the
   // time scale); with a device, the device is the clock and this frees finished one-shots.
   // Then, when sounds play aloud, clips loaded since the last frame go to the worker.
   void EndFrame(World& world) override;
@@ -57,11 +60,19 @@ class AudioSystem final : public FrameSystem {
   Result<AudioClipRef> LoadClip(std::string_view assetPath);
 
   AudioMixer& mixer() { return mixer_; }
+  // Puts a source that has just started or resumed its clip on the list of sources whose
+  // fields reach their voices at the end of every frame. A source leaves the list once its
+  // clip no longer plays: the rest, which are most of a level's, cost a frame nothing.
+  void KeepInStep(AudioSource& source);
   const AudioClipCache& clips() const { return clips_; }
 
  private:
+  // Hands the sounding sources' fields to their voices; drops those no longer sounding.
+  void KeepSoundingSourcesInStep();
+
   AudioMixer mixer_;
   AudioClipCache clips_;
+  std::vector<Ref<AudioSource>> sounding_;  // the sources kept in step
   std::size_t clipsHanded_ = 0;  // the cache's size when its clips last went to the worker
   std::deque<Caption> captions_;
   std::uint64_t lastCaption_ = 0;

@@ -103,6 +103,13 @@ TEST_F(AudioSources, FieldsChangedByCodeReachTheVoiceByTheEndOfTheFrame) {
   source.loop = true;
   test.StepSeconds(1.0);
   EXPECT_TRUE(source.isPlaying()) << "loop set after Play reaches the voice at the frame's end";
+
+  source.Pause();
+  test.Step();
+  source.loop = false;
+  source.UnPause();
+  test.StepSeconds(1.0);
+  EXPECT_FALSE(source.isPlaying()) << "a change made while paused reaches the voice when it resumes";
 }
 
 TEST_F(AudioSources, TheMasterVolumeScalesTheOutput) {
