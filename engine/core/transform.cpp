@@ -20,25 +20,19 @@ glm::mat3 RotationScale(Quaternion rotation, Vector3 scale) {
 void Transform::SetLocalPosition(Vector3 position) {
   if (position == localPosition_) return;
   localPosition_ = position;
-  MarkStale();
+  stale_ = true;
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
   if (rotation == localRotation_) return;
   localRotation_ = rotation;
-  MarkStale();
+  stale_ = true;
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
   if (scale == localScale_) return;
   localScale_ = scale;
-  MarkStale();
-}
-
-void Transform::MarkStale() {
-  if (stale_) return;
   stale_ = true;
-  for (Transform* child : children_) child->MarkStale();
 }
 
 // Group objects and most scene roots only translate; composing them skips their
@@ -48,27 +42,33 @@ bool Transform::OnlyTranslates() const { return localRotation_ == IdentityRotati
 // Scale, then rotation, then translation of each transform up the chain, composed
 // from the parent's kept values: the same as the matrices' product.
 const Transform::WorldValues& Transform::World() const {
-  if (!stale_) return world_;
   if (!parent_) {
-    world_ = {localPosition_, localRotation_, localScale_};
-  } else {
-    const WorldValues& above = parent_->World();
-    if (OnlyTranslates()) {
-      world_ = above;
-    } else {
-      const bool turns = localRotation_ != IdentityRotation();
-      const Vector3 s = above.lossyScale;
-      world_.rotation = turns ? above.rotation * localRotation_ : above.rotation;
-      world_.lossyScale = s * localScale_;
-      world_.sheared = above.sheared || (turns && (s.x != s.y || s.y != s.z));
-      if (world_.sheared) {
-        const glm::mat3 aboveLinear = above.sheared ? above.linear : RotationScale(above.rotation, s);
-        world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
-      }
+    if (stale_) {
+      world_ = {localPosition_, localRotation_, localScale_};
+      stale_ = false;
+      ++version_;
     }
-    world_.position = above.position + above.Apply(localPosition_);
+    return world_;
   }
+  const WorldValues& above = parent_->World();
+  if (!stale_ && parentVersion_ == parent_->version_) return world_;
+  if (OnlyTranslates()) {
+    world_ = above;
+  } else {
+    const bool turns = localRotation_ != IdentityRotation();
+    const Vector3 s = above.lossyScale;
+    world_.rotation = turns ? above.rotation * localRotation_ : above.rotation;
+    world_.lossyScale = s * localScale_;
+    world_.sheared = above.sheared || (turns && (s.x != s.y || s.y != s.z));
+    if (world_.sheared) {
+      const glm::mat3 aboveLinear = above.sheared ? above.linear : RotationScale(above.rotation, s);
+      world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
+    }
+  }
+  world_.position = above.position + above.Apply(localPosition_);
+  parentVersion_ = parent_->version_;
   stale_ = false;
+  ++version_;
   return world_;
 }
 
@@ -173,7 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  MarkStale();
+  stale_ = true;
 
   if (worldPositionStays) {
     SetPosition(worldPosition);
