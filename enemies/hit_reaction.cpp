@@ -14,8 +14,13 @@ constexpr float kBurstHeight = 0.8f;  // metres above the feet where the death b
 
 }  // namespace
 
+const AIBehaviour* HitReaction::Mind() {
+  if (!mind_.ref) mind_.ref = GetComponent<AIBehaviour>();
+  return mind_.ref.get();
+}
+
 void HitReaction::OnHit(Hit hit) {
-  const AIBehaviour* mind = GetComponent<AIBehaviour>();
+  const AIBehaviour* mind = Mind();
   if (mind && mind->isDead) return;
   flinchLeft_ = flinchSeconds;
   if (blood) {
@@ -25,8 +30,7 @@ void HitReaction::OnHit(Hit hit) {
 }
 
 void HitReaction::LateUpdate() {
-  const AIBehaviour* mind = GetComponent<AIBehaviour>();
-  if (mind && mind->isDead && !burst_) {
+  if (const AIBehaviour* mind = burst_ ? nullptr : Mind(); mind && mind->isDead) {
     burst_ = true;
     if (deathBurst) {
       GameObject& burst = world().Instantiate(*deathBurst, transform().position() + Vector3{0, kBurstHeight, 0},
@@ -34,6 +38,8 @@ void HitReaction::LateUpdate() {
       world().Destroy(burst, burstSeconds);
     }
   }
+  // Between hits there is nothing to ease, and the body is left as the animator put it.
+  if (flinchLeft_ <= 0 && applied_ == 0) return;
   if (!body) return;
   if (flinchLeft_ > 0) flinchLeft_ = std::max(0.0f, flinchLeft_ - time().deltaTime);
   // A quick jolt that eases back: full tilt at the hit, none when the time is up.

@@ -10,6 +10,8 @@
 
 namespace nf {
 
+class AIBehaviour;
+
 class HitReaction final : public Behaviour {
  public:
   Ref<GameObject> body;          // the posed body that flinches
@@ -28,6 +30,17 @@ class HitReaction final : public Behaviour {
   float flinch() const { return applied_; }
 
  private:
+  // The enemy's behaviour, which says when it died: found once, and again while there is
+  // none. A copy starts without it, so an Instantiate copy finds its own.
+  struct MindRef {
+    MindRef() = default;
+    MindRef(const MindRef&) : MindRef() {}
+    MindRef& operator=(const MindRef&) = delete;
+    Ref<AIBehaviour> ref;
+  };
+  const AIBehaviour* Mind();
+
+  MindRef mind_;
   float flinchLeft_ = 0;                       // scaled seconds of the flinch still to run
   float applied_ = 0;                          // degrees of tilt last put on the body
   Quaternion leftRotation_ = IdentityRotation();  // the body's rotation as this left it

@@ -219,5 +219,21 @@ TEST_F(Behaviour, AHitSpurtsBloodAndJoltsTheBodyWhichSettlesAndADeathBurstsOnce)
   EXPECT_EQ(world().objectCount(), objects) << "one burst";
 }
 
+// A copy of a living enemy answers to its own death, not to the original's.
+TEST_F(Behaviour, ACopyOfAnEnemyBurstsAtItsOwnDeath) {
+  GameObject& burst = world().NewObject("Burst", world().templatesScene(), nullptr);
+  AIBehaviour& original = AddEnemy({0, 0, 0});
+  original.gameObject().AddComponent<HitReaction>().deathBurst = &burst;
+  Step();
+  AIBehaviour& copy = world().Instantiate(original, {5, 0, 0}, IdentityRotation());
+  Step();
+  copy.currentHealth = 0;
+  Step(2);
+  ASSERT_TRUE(copy.isDead);
+  ASSERT_FALSE(original.isDead);
+  ASSERT_NE(world().Find("Burst"), nullptr);
+  EXPECT_NEAR(world().Find("Burst")->transform().position().x, 5, 1e-4f) << "the copy's burst, where the copy fell";
+}
+
 }  // namespace
 }  // namespace nf::testing
