@@ -20,19 +20,37 @@ glm::mat3 RotationScale(Quaternion rotation, Vector3 scale) {
 void Transform::SetLocalPosition(Vector3 position) {
   if (position == localPosition_) return;
   localPosition_ = position;
-  stale_ = true;
+  MarkStale();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
   if (rotation == localRotation_) return;
   localRotation_ = rotation;
-  stale_ = true;
+  MarkStale();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
   if (scale == localScale_) return;
   localScale_ = scale;
+  MarkStale();
+}
+
+void Transform::MarkStale() const {
+  if (stale_) return;
   stale_ = true;
+  for (const Transform* child : freshChildren_) {
+    child->listedFresh_ = false;
+    child->MarkStale();
+  }
+  freshChildren_.clear();
+}
+
+void Transform::ForgetChild(Transform& child) {
+  children_.erase(std::find(children_.begin(), children_.end(), &child));
+  if (child.listedFresh_) {
+    freshChildren_.erase(std::find(freshChildren_.begin(), freshChildren_.end(), &child));
+    child.listedFresh_ = false;
+  }
 }
 
 // Group objects and most scene roots only translate; composing them skips their
@@ -42,33 +60,31 @@ bool Transform::OnlyTranslates() const { return localRotation_ == IdentityRotati
 // Scale, then rotation, then translation of each transform up the chain, composed
 // from the parent's kept values: the same as the matrices' product.
 const Transform::WorldValues& Transform::World() const {
+  if (!stale_) return world_;
   if (!parent_) {
-    if (stale_) {
-      world_ = {localPosition_, localRotation_, localScale_};
-      stale_ = false;
-      ++version_;
-    }
-    return world_;
-  }
-  const WorldValues& above = parent_->World();
-  if (!stale_ && parentVersion_ == parent_->version_) return world_;
-  if (OnlyTranslates()) {
-    world_ = above;
+    world_ = {localPosition_, localRotation_, localScale_};
   } else {
-    const bool turns = localRotation_ != IdentityRotation();
-    const Vector3 s = above.lossyScale;
-    world_.rotation = turns ? above.rotation * localRotation_ : above.rotation;
-    world_.lossyScale = s * localScale_;
-    world_.sheared = above.sheared || (turns && (s.x != s.y || s.y != s.z));
-    if (world_.sheared) {
-      const glm::mat3 aboveLinear = above.sheared ? above.linear : RotationScale(above.rotation, s);
-      world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
+    const WorldValues& above = parent_->World();
+    if (OnlyTranslates()) {
+      world_ = above;
+    } else {
+      const bool turns = localRotation_ != IdentityRotation();
+      const Vector3 s = above.lossyScale;
+      world_.rotation = turns ? above.rotation * localRotation_ : above.rotation;
+      world_.lossyScale = s * localScale_;
+      world_.sheared = above.sheared || (turns && (s.x != s.y || s.y != s.z));
+      if (world_.sheared) {
+        const glm::mat3 aboveLinear = above.sheared ? above.linear : RotationScale(above.rotation, s);
+        world_.linear = aboveLinear * RotationScale(localRotation_, localScale_);
+      }
+    }
+    world_.position = above.position + above.Apply(localPosition_);
+    if (!listedFresh_) {
+      listedFresh_ = true;
+      parent_->freshChildren_.push_back(this);
     }
   }
-  world_.position = above.position + above.Apply(localPosition_);
-  parentVersion_ = parent_->version_;
   stale_ = false;
-  ++version_;
   return world_;
 }
 
@@ -167,13 +183,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();
 
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-  }
+  if (parent_) parent_->ForgetChild(*this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  stale_ = true;
+  MarkStale();
 
   if (worldPositionStays) {
     SetPosition(worldPosition);

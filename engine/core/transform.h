@@ -6,7 +6,6 @@
 // tree, activation and scene membership stay consistent.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -101,10 +100,14 @@ class Transform {
   };
 
   bool OnlyTranslates() const;
-  // The kept world values, first brought up to date with this transform's own values and
-  // with its parent's (the walk up the chain is the price of changes that touch nothing
-  // below them: moving an enemy leaves its parts, senses and sounds alone).
   const WorldValues& World() const;
+  // A stale transform has stale descendants only, so marking stops where the mark is;
+  // and it goes on only into the children asked for their values since the last mark
+  // (moving an enemy leaves its parts, sounds and effects untouched). A change of the
+  // kept values only, hence const.
+  void MarkStale() const;
+  // Takes `child` off this transform's lists, when it leaves for another parent or is removed.
+  void ForgetChild(Transform& child);
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -113,13 +116,9 @@ class Transform {
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1};
   mutable WorldValues world_;
-  // Counts of computations: `version_` of this transform's world values, and the parent's
-  // count they were computed from. A parent's new values thus reach its children when
-  // they are next asked, without a walk down the tree at every change. (At a computation
-  // a frame, 64 bits never wrap.)
-  mutable std::uint64_t version_ = 0;
-  mutable std::uint64_t parentVersion_ = 0;
-  mutable bool stale_ = true;  // this transform's own values changed since world_ was computed
+  mutable bool stale_ = true;
+  mutable bool listedFresh_ = false;                     // on the parent's freshChildren_
+  mutable std::vector<const Transform*> freshChildren_;  // children whose world values are kept
 };
 
 }  // namespace nf

@@ -508,8 +508,7 @@ void World::RemoveObjectTree(GameObject& object) {
     }
   }
   if (Transform* parent = object.transform_.parent_) {
-    auto& siblings = parent->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+    parent->ForgetChild(object.transform_);
     object.transform_.parent_ = nullptr;
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) DeleteObject(**it);
@@ -538,6 +537,7 @@ void World::DeleteObject(GameObject& object) {
     Unlist(*component);
   }
   object.transform_.children_.clear();
+  object.transform_.freshChildren_.clear();
   object.transform_.parent_ = nullptr;
   --liveObjectCount_;
   listsNeedCompaction_ = true;

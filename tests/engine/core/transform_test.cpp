@@ -92,6 +92,27 @@ TEST_F(TransformChain, KeptWorldValuesFollowEveryChangeUpTheChain) {
   }
 }
 
+// A change marks only the children read since the last one: a child that was never read,
+// and one read before an earlier change, must still see every change; a removed child
+// must leave nothing behind that a later change would reach (the sanitizer build checks).
+TEST_F(TransformChain, ChildrenReadOrNotFollowTheirParentAndRemovedOnesLeaveNoTrace) {
+  Transform& finger = world.CreateGameObject("Finger", &wrist).transform();
+  finger.SetLocalPosition({0, 0.1f, 0});
+  (void)hand.position();
+  root.SetLocalPosition({1, 1, 1});
+  ExpectNear(finger.position(), Vector3(ChainMatrix(finger) * Vector4(0, 0, 0, 1)));
+  arm.SetLocalRotation(Euler({5, 5, 5}));
+  root.SetLocalPosition({2, 2, 2});
+  ExpectNear(hand.position(), Vector3(ChainMatrix(hand) * Vector4(0, 0, 0, 1)));
+  ExpectNear(finger.position(), Vector3(ChainMatrix(finger) * Vector4(0, 0, 0, 1)));
+
+  world.Destroy(wrist.gameObject());
+  test.Step();
+  arm.SetLocalPosition({0, 0, 9});
+  root.SetLocalPosition({3, 3, 3});
+  ExpectNear(arm.position(), Vector3(ChainMatrix(arm) * Vector4(0, 0, 0, 1)));
+}
+
 TEST_F(TransformChain, InverseTransformPointUndoesTransformPointAndMatchesTheInverseMatrix) {
   for (Vector3 world : {Vector3{0, 0, 0}, Vector3{10, -3, 7}, Vector3{-2.5f, 8, 0.25f}}) {
     ExpectNear(hand.InverseTransformPoint(world), Vector3(glm::inverse(ChainMatrix(hand)) * Vector4(world, 1)));
