@@ -33,8 +33,9 @@ class AudioSystem final : public FrameSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // Phase 10: the sounding sources' field changes reach their voices; the mixer keeps time by the frame's unscaled time (sound ignores the
-  // time scale); with a device, the device is the clock and this frees finished one-shots.
+  // Phase 10: the sounding sources' field changes reach their voices; the mixer keeps
+  // time by the frame's unscaled time (sound ignores the time scale); with a device, the
+  // device is the clock and this frees finished one-shots.
   // Then, when sounds play aloud, clips loaded since the last frame go to the worker.
   void EndFrame(World& world) override;
   // Blocks until the worker has rendered every clip handed to it.

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/player_prefs.h"
+#include "tests/support/display_lock.h"
 #include "tests/support/test_world.h"
 
 namespace nf {
@@ -67,6 +68,7 @@ class Display : public ::testing::Test {
     event.key = name;
     return event;
   }
+  testing::DisplayLock displayLock;  // the window's size and mode are this test's alone
   testing::TempDirectory scratch;
   Log log;
   std::unique_ptr<PlayerPrefs> prefs;

@@ -10,20 +10,25 @@
 #include <vector>
 
 #include "engine/platform/window.h"
+#include "tests/support/display_lock.h"
 
 namespace nf {
 namespace {
 
 // Lets the display server answer the last request: the window's events are polled until
-// `answered` holds, for at most five seconds (a loaded machine's X server can take a
-// while), and then once more so that whatever the answer set off arrives too.
+// `answered` has held for five polls in a row, for at most five seconds (a loaded
+// machine's X server can take a while). One poll is not enough: the server's answer to
+// an earlier request can still arrive after the new size showed, and put the old one back
+// until the last answer comes.
 void SettleUntil(Window& window, const std::function<bool()>& answered) {
+  constexpr int kSteadyPolls = 5;
   std::vector<PlatformEvent> events;
-  for (int waitedMs = 0; waitedMs < 5000 && !answered(); waitedMs += 10) {
+  int steady = 0;
+  for (int waitedMs = 0; waitedMs < 5000 && steady < kSteadyPolls; waitedMs += 10) {
     window.PollEvents(events);
+    steady = answered() ? steady + 1 : 0;
     SDL_Delay(10);
   }
-  window.PollEvents(events);
 }
 
 class WindowSize : public ::testing::Test {
@@ -43,6 +48,7 @@ class WindowSize : public ::testing::Test {
   void SettleAt(glm::ivec2 size) {
     SettleUntil(*window, [&] { return window->Size() == size; });
   }
+  testing::DisplayLock displayLock;  // first made, last gone: held while the window exists
   std::unique_ptr<Window> window;
 };
 
@@ -80,6 +86,7 @@ TEST(WindowOpenedFullscreen, LeavesFullscreenAtTheSizeItWasAskedFor) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
+  testing::DisplayLock displayLock;
   WindowDesc desc;
   desc.width = 800;
   desc.height = 500;
