@@ -18,10 +18,27 @@
 namespace nf {
 namespace {
 
-// Broadphase groups. Statics pair only with moving things, so the level's boxes that
-// stand on its floor never form a pair, and their bounds are never refreshed.
-constexpr int kStaticGroup = 1;
-constexpr int kMovingGroup = 2;
+// Broadphase groups, one bit per kind of collider: static or moving, quiet (a solid
+// whose pairs matter to nobody, see ColliderSlot::Quiet) or not. Statics pair only with
+// moving things, so the level's boxes that stand on its floor never form a pair, and
+// their bounds are never refreshed; two quiet colliders never pair, so a pack of enemies
+// pressed together is turned away on the proxies' own bits, before its slots are read.
+constexpr int kStaticQuietGroup = 1;
+constexpr int kStaticGroup = 2;
+constexpr int kMovingQuietGroup = 4;
+constexpr int kMovingGroup = 8;
+
+struct BroadphaseFilter {
+  int group;
+  int mask;
+};
+
+constexpr BroadphaseFilter FilterFor(bool moves, bool quiet) {
+  if (!moves) return quiet ? BroadphaseFilter{kStaticQuietGroup, kMovingGroup}
+                           : BroadphaseFilter{kStaticGroup, kMovingQuietGroup | kMovingGroup};
+  return quiet ? BroadphaseFilter{kMovingQuietGroup, kStaticGroup | kMovingGroup}
+               : BroadphaseFilter{kMovingGroup, kStaticQuietGroup | kStaticGroup | kMovingQuietGroup | kMovingGroup};
+}
 
 // A manifold point this close (or overlapping) counts as touching. Bullet keeps points
 // up to its contact-breaking threshold, which grows with the shapes' size.
@@ -156,10 +173,7 @@ struct PhysicsWorld::Impl {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
       if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0) return false;
       if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
-      const ColliderSlot& slot0 = impl.SlotOf(*proxy0);
-      const ColliderSlot& slot1 = impl.SlotOf(*proxy1);
-      if (slot0.Quiet() && slot1.Quiet()) return false;
-      return impl.LayersCollide(slot0.layer, slot1.layer);
+      return impl.LayersCollide(impl.SlotOf(*proxy0).layer, impl.SlotOf(*proxy1).layer);
     }
     const Impl& impl;
   };
@@ -494,13 +508,12 @@ struct PhysicsWorld::Impl {
       return;
     }
     if (!slot.Moves()) treesStale = true;
-    int group = slot.Moves() ? kMovingGroup : kStaticGroup;
-    int mask = slot.Moves() ? (kStaticGroup | kMovingGroup) : kMovingGroup;
+    const BroadphaseFilter filter = FilterFor(slot.Moves(), slot.Quiet());
     if (btRigidBody* body = slot.Body()) {
-      world.addRigidBody(body, group, mask);
+      world.addRigidBody(body, filter.group, filter.mask);
       if (!slot.body.useGravity) body->setGravity(btVector3(0, 0, 0));
     } else {
-      world.addCollisionObject(slot.object.get(), group, mask);
+      world.addCollisionObject(slot.object.get(), filter.group, filter.mask);
     }
   }
 
