@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -85,6 +86,7 @@ const Transform::WorldValues& Transform::World() const {
     }
   }
   stale_ = false;
+  computations_ = computations_ == UINT32_MAX ? 1 : computations_ + 1;
   return world_;
 }
 

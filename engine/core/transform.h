@@ -6,6 +6,7 @@
 // tree, activation and scene membership stay consistent.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,11 @@ class Transform {
   // position(), rotation() and lossyScale() at once, for code that needs all three
   // every step (physics follows every collider's transform).
   WorldPose worldPose() const;
+  // Names the world values as they stand: the same non-zero stamp as at an earlier read
+  // means they are still the ones read then, so a reader that follows this transform
+  // each step (physics does, for every wall of a level) skips reading them. Zero while
+  // they wait to be computed.
+  std::uint32_t worldStamp() const { return stale_ ? 0 : computations_; }
 
   Vector3 forward() const { return rotation() * axis::kForward; }
   Vector3 right() const { return rotation() * axis::kRight; }
@@ -117,6 +123,7 @@ class Transform {
   Vector3 localScale_{1};
   mutable WorldValues world_;
   mutable bool stale_ = true;
+  mutable std::uint32_t computations_ = 0;  // of the world values; never 0 once computed
   mutable bool listedFresh_ = false;                     // on the parent's freshChildren_
   mutable std::vector<const Transform*> freshChildren_;  // children whose world values are kept
 };

@@ -79,6 +79,7 @@ class Collider : public Behaviour {
     PhysicsSystem* system = nullptr;  // the system it was made in, while made
     ColliderId id;                    // null while not made
     PhysicsPose pose;                 // the pose last given to the physics world
+    std::uint32_t poseStamp = 0;      // the transform's world stamp when `pose` was read
     Vector3 velocity{0};              // m/s before the last step, for Collision
     int layer = 0;                    // the layer last given to the physics world
     bool moving = false;              // the moving flag last given

@@ -46,6 +46,7 @@ void PhysicsSystem::Create(Collider& collider) {
   runtime.system = this;
   runtime.id = *id;
   runtime.pose = def.pose;
+  runtime.poseStamp = 0;
   runtime.velocity = Vector3(0);
   runtime.layer = def.layer;
   runtime.moving = def.moving;
@@ -154,7 +155,10 @@ void PhysicsSystem::Disconnect(Rigidbody& body) {
   if (runtime.id.IsNull()) return;
   runtime.pendingVelocity = world_.Velocity(runtime.id);
   world_.RemoveBody(runtime.id);
-  if (Collider* carrier = runtime.carrier.get()) carrier->runtime_.carriesBody = false;
+  if (Collider* carrier = runtime.carrier.get()) {
+    carrier->runtime_.carriesBody = false;
+    carrier->runtime_.poseStamp = 0;  // read its pose at the next step, whatever moved it meanwhile
+  }
   runtime.id = {};
   runtime.carrier.reset();
 }
@@ -207,8 +211,9 @@ void PhysicsSystem::FollowTransforms(float dt) {
     carrier->runtime_.pose = pose;
   }
 
-  // Every other collider follows its transform. Most stand still (walls, props): a pose
-  // equal to the one last given is not handed to the physics world again.
+  // Every other collider follows its transform. Most stand still (walls, props): a
+  // transform whose world values were not computed again since the last read is not
+  // read, and a pose equal to the one last given is not handed to the physics world again.
   for (const Ref<Collider>& ref : colliders_) {
     Collider* collider = ref.get();
     if (!collider) continue;
@@ -222,7 +227,13 @@ void PhysicsSystem::FollowTransforms(float dt) {
       runtime.raisesCollisions = listens;
     }
     if (runtime.carriesBody) continue;
+    const Transform& transform = collider->transform();
+    if (runtime.poseStamp != 0 && transform.worldStamp() == runtime.poseStamp) {
+      runtime.velocity = Vector3(0);
+      continue;
+    }
     PhysicsPose pose = PoseOf(*collider);
+    runtime.poseStamp = transform.worldStamp();
     if (pose == runtime.pose) {
       runtime.velocity = Vector3(0);
       continue;

@@ -143,6 +143,7 @@ struct ColliderSlot {
   // simulation; null for everything in Bullet's world.
   btDbvtNode* triggerLeaf = nullptr;
   int treeLayer = 0;
+  bool listedMoving = false;  // on the world's movingSlots
 
   bool InWorld() const { return alive && enabled; }
   bool Moves() const { return moving || hasBody; }
@@ -260,6 +261,10 @@ struct PhysicsWorld::Impl {
 
   std::vector<ColliderSlot> slots;
   std::vector<std::uint32_t> freeSlots;
+  // The slots in the simulation that move (or carry a body), by index: the only ones
+  // that can start a trigger pair, so a step looks for pairs from these alone and not
+  // from every wall of the level.
+  std::vector<std::uint32_t> movingSlots;
   ContactTracker tracker;
   std::vector<TouchingPair> touching;  // scratch for Step, keeps its capacity
   // Trigger pairs that overlap at this step: the trigger volumes' pairs, found before
@@ -500,6 +505,7 @@ struct PhysicsWorld::Impl {
   }
 
   void AddToWorld(ColliderSlot& slot) {
+    if (slot.Moves()) ListMoving(slot);
     if (slot.IsTriggerVolume()) {
       slot.treeLayer = slot.layer;
       slot.triggerLeaf =
@@ -518,6 +524,7 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveFromWorld(ColliderSlot& slot) {
+    if (slot.listedMoving) UnlistMoving(slot);
     if (slot.triggerLeaf) {
       triggerTrees[static_cast<std::size_t>(slot.treeLayer)].remove(slot.triggerLeaf);
       slot.triggerLeaf = nullptr;
@@ -525,6 +532,19 @@ struct PhysicsWorld::Impl {
     }
     if (!slot.Moves()) treesStale = true;
     world.removeCollisionObject(slot.object.get());
+  }
+
+  // In index order, as a walk over every slot would meet them.
+  void ListMoving(ColliderSlot& slot) {
+    assert(!slot.listedMoving);
+    const std::uint32_t index = IndexOf(slot);
+    movingSlots.insert(std::lower_bound(movingSlots.begin(), movingSlots.end(), index), index);
+    slot.listedMoving = true;
+  }
+
+  void UnlistMoving(ColliderSlot& slot) {
+    movingSlots.erase(std::lower_bound(movingSlots.begin(), movingSlots.end(), IndexOf(slot)));
+    slot.listedMoving = false;
   }
 
   // Replaces the Bullet object after a change of body, kinematic flag or scale,
@@ -641,11 +661,9 @@ struct PhysicsWorld::Impl {
     for (int layer = 0; layer < kLayerCount; ++layer) {
       if (trees & LayerBit(layer)) triggerTrees[static_cast<std::size_t>(layer)].optimizeIncremental(1);
     }
-    for (std::uint32_t index = 0; index < slots.size(); ++index) {
+    for (std::uint32_t index : movingSlots) {
       const ColliderSlot& slot = slots[index];
-      if (!slot.InWorld()) continue;
       if (slot.triggerLeaf) {
-        if (!slot.moving) continue;
         // A moving volume against what sleeps in Bullet's world on the layers it pairs
         // with (what is awake there finds the volume itself, below).
         btDbvtVolume bounds = Bounds(slot, kTouchTolerance);
@@ -658,7 +676,7 @@ struct PhysicsWorld::Impl {
         continue;
       }
       LayerMask paired = layerMatrix[static_cast<std::size_t>(slot.layer)] & trees;
-      if (paired == 0 || !slot.Moves() || !slot.object->isActive()) continue;
+      if (paired == 0 || !slot.object->isActive()) continue;
       // An awake collider of Bullet's world against the volumes its layer pairs with.
       btDbvtVolume bounds = Bounds(slot, kTouchTolerance);
       LeavesInBox volumes([&](std::uint32_t volume) { TestTriggerPair(volume, index); });

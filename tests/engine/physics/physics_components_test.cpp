@@ -137,6 +137,30 @@ TEST_F(PhysicsComponents, RayHitsFollowObjectsThatMoveAndForgetThoseThatAreGone)
   EXPECT_EQ(up->collider->name(), "Near");
 }
 
+// A wall that never moves by itself follows every change of its own transform or its
+// parent's, also where other code read the new place before the step did.
+TEST_F(PhysicsComponents, AStillWallFollowsItsTransformAndItsParentWhoeverReadThemFirst) {
+  Load(R"({"name": "Group", "children": [{"name": "Wall", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]}]})");
+  auto wallOnLine = [&](float height) {
+    std::optional<RaycastHit> hit = physics->Raycast({0, height, 0}, {1, 0, 0}, 10);
+    return hit && hit->collider->name() == "Wall";
+  };
+  Step();
+  ASSERT_TRUE(wallOnLine(0));
+  Object("Group").transform().SetPosition({0, 5, 0});
+  EXPECT_EQ(Object("Wall").transform().position(), Vector3(2, 5, 0));  // read before the step
+  Step();
+  EXPECT_FALSE(wallOnLine(0));
+  EXPECT_TRUE(wallOnLine(5));
+  Step();
+  EXPECT_TRUE(wallOnLine(5));
+  Object("Wall").transform().SetLocalPosition({2, -5, 0});
+  EXPECT_EQ(Object("Wall").transform().position(), Vector3(2, 0, 0));
+  Step();
+  EXPECT_TRUE(wallOnLine(0));
+  EXPECT_FALSE(wallOnLine(5));
+}
+
 // A 2 m trigger cube at the origin and a visitor (a small moving sphere) 3 m to its
 // left, both listening.
 constexpr const char* kZoneAndVisitor = R"(

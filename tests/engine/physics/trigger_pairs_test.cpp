@@ -140,6 +140,28 @@ TEST_F(TriggerPairs, ATriggerPairsWithWhatOverlapsItWhenEitherSideMoves) {
   }
 }
 
+// A still box in a still trigger pairs once it is made to move, and leaves and comes back
+// with its collider switched off and on again.
+TEST_F(TriggerPairs, AStillColliderPairsFromTheStepItMovesAndWhileItIsOn) {
+  Add(Describe(Side::StaticTrigger, {0, 0, 0}, 1));
+  ColliderId box = Add(Describe(Side::StaticSolid, {0.8f, 0, 0}, 2));
+  auto phases = [&] {
+    world_.Step(kStep);
+    std::vector<ContactPhase> seen;
+    for (const ContactEvent& event : Events()) seen.push_back(event.phase);
+    return seen;
+  };
+  EXPECT_EQ(phases(), std::vector<ContactPhase>{});
+  world_.SetMoving(box, true);
+  EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Enter});
+  world_.SetEnabled(box, false);
+  EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Exit});
+  world_.SetEnabled(box, true);
+  EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Enter});
+  world_.SetMoving(box, false);
+  EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Exit});
+}
+
 TEST_F(TriggerPairs, ATriggerAndAMeshTouchFromTheMomentTheTriggerReachesTheSurface) {
   struct Case {
     const char* name;
