@@ -202,7 +202,7 @@ void World::ForEachUpdatable(uint8_t hookBit, Hook hook) {
     if (callers[i] == component && !component->usesHook(hookBit)) {
       callers[i] = nullptr;
       component->hookSlots_[hookIndex] = Component::kNotListed;
-      listsNeedCompaction_ = true;
+      hookHoles_[hookIndex].Note(i);
     }
   }
   --hookPassesRunning_;
@@ -540,19 +540,22 @@ void World::DeleteObject(GameObject& object) {
   object.transform_.freshChildren_.clear();
   object.transform_.parent_ = nullptr;
   --liveObjectCount_;
-  listsNeedCompaction_ = true;
+  objectsHole_.Note(object.worldIndex_);
   objects_[object.worldIndex_].reset();
 }
 
 void World::Unlist(Component& component) {
   if (!component.awake_) return;
   awake_[component.awakeSlot_] = nullptr;
+  awakeHole_.Note(component.awakeSlot_);
   for (size_t hook = 0; hook < hookCallers_.size(); ++hook) {
     uint32_t& slot = component.hookSlots_[hook];
-    if (slot != Component::kNotListed) hookCallers_[hook][slot] = nullptr;
+    if (slot != Component::kNotListed) {
+      hookCallers_[hook][slot] = nullptr;
+      hookHoles_[hook].Note(slot);
+    }
     slot = Component::kNotListed;
   }
-  listsNeedCompaction_ = true;
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -565,17 +568,14 @@ void World::UnloadScene(Scene& scene) {
 void World::CompactLists() {
   // A scene unloaded from inside a hook pass (a load that replaces a staged one) leaves
   // the lists to the end of the frame: the pass walks them by index.
-  if (!listsNeedCompaction_ || hookPassesRunning_ > 0) return;
-  listsNeedCompaction_ = false;
-  std::erase(awake_, nullptr);
-  for (size_t i = 0; i < awake_.size(); ++i) awake_[i]->awakeSlot_ = i;
+  if (hookPassesRunning_ > 0) return;
+  awakeHole_.Close(awake_, [](Component& component, size_t slot) { component.awakeSlot_ = slot; });
   for (size_t hook = 0; hook < hookCallers_.size(); ++hook) {
-    std::vector<Component*>& callers = hookCallers_[hook];
-    std::erase(callers, nullptr);
-    for (size_t i = 0; i < callers.size(); ++i) callers[i]->hookSlots_[hook] = static_cast<uint32_t>(i);
+    hookHoles_[hook].Close(hookCallers_[hook], [hook](Component& component, size_t slot) {
+      component.hookSlots_[hook] = static_cast<uint32_t>(slot);
+    });
   }
-  std::erase_if(objects_, [](const auto& o) { return !o; });
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  objectsHole_.Close(objects_, [](GameObject& object, size_t slot) { object.worldIndex_ = slot; });
 }
 
 // ---- finding ----

@@ -4,7 +4,9 @@
 // phase; everything else is called from inside it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -260,7 +262,26 @@ class World {
   bool resumingFromPause_ = false;        // the next running frame follows a paused one
   double lastRunningFrameSeconds_ = 0;    // real time of the last frame that ran the game
   double realFrameSeconds_ = 0;           // real time handed to the frame being run
-  bool listsNeedCompaction_ = false;
+  // Per list, the lowest slot emptied since the list was last compacted. Compaction
+  // closes the holes from there on: what comes and goes during play (shots, effects)
+  // sits at the lists' ends, so it costs their tails, not the whole level.
+  struct FirstHole {
+    static constexpr size_t kNone = SIZE_MAX;
+    size_t slot = kNone;
+    void Note(size_t emptied) { slot = std::min(slot, emptied); }
+    // Takes the empty slots out of `list` from the first hole on, and hands each entry
+    // that moved its new slot.
+    template <class Entry, class Reindex>
+    void Close(std::vector<Entry>& list, Reindex reindex) {
+      if (slot == kNone) return;
+      list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(slot), list.end(), nullptr), list.end());
+      for (size_t i = slot; i < list.size(); ++i) reindex(*list[i], i);
+      slot = kNone;
+    }
+  };
+  FirstHole objectsHole_;
+  FirstHole awakeHole_;
+  std::array<FirstHole, Component::kHookCount> hookHoles_;
   int hookPassesRunning_ = 0;  // ForEachUpdatable passes under way
   std::optional<std::string> fatalError_;
   int fatalExitCode_ = 0;

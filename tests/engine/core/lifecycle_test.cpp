@@ -99,6 +99,31 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesReferences) {
   EXPECT_EQ(world.Find("Doomed"), nullptr);
 }
 
+// Removals here and there over several frames, with objects made in between: the rest
+// keep their order, and each later removal takes the object it names.
+TEST_F(Lifecycle, RemovalsAnywhereKeepTheOthersInOrderFrameAfterFrame) {
+  std::vector<GameObject*> objects;
+  for (const char* label : {"a", "b", "c", "d", "e", "f"}) {
+    objects.push_back(&world.CreateGameObject(label));
+    AddRecorder(*objects.back(), label);
+  }
+  test.Step();
+  world.Destroy(*objects[1]);
+  world.Destroy(*objects[4]);
+  test.Step();
+  world.Destroy(*objects[3]);
+  AddRecorder(world.CreateGameObject("g"), "g");
+  test.Step();
+  world.Destroy(*objects[0]);
+  test.Step();
+  Journal().clear();
+  test.Step();
+  EXPECT_EQ(JournalOf("Update"), (Lines{"c.Update", "f.Update", "g.Update"}));
+  Lines found;
+  for (Recorder* recorder : world.FindObjectsOfType<Recorder>()) found.push_back(recorder->label);
+  EXPECT_EQ(found, (Lines{"c", "f", "g"}));
+}
+
 TEST_F(Lifecycle, DestroyWithADelayCountsScaledTime) {
   GameObject& object = world.CreateGameObject("Later");
   Ref<GameObject> ref(object);
