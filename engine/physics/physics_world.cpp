@@ -2,6 +2,9 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -761,9 +764,18 @@ class PhysicsWorld::Impl::RayQuery {
            QueryTriggers triggers, std::span<RaycastHit> hits)
       : impl_(impl), origin_(origin), direction_(direction), cutoff_(maxDistance), mask_(mask),
         triggers_(triggers), hits_(hits) {
+    // Finite however small the component, so that a slab distance is never 0 times
+    // infinity: no comparison below meets a NaN, and the order they are made in is free.
     for (int axis = 0; axis < 3; ++axis) {
-      inverse_[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+      const float inverse = 1 / direction[axis];
+      inverse_[axis] = direction[axis] == 0     ? BT_LARGE_FLOAT
+                       : std::isfinite(inverse) ? inverse
+                                                : std::copysign(BT_LARGE_FLOAT, direction[axis]);
     }
+#if defined(__SSE2__)
+    origin4_ = _mm_setr_ps(origin.x, origin.y, origin.z, 0);
+    inverse4_ = _mm_setr_ps(inverse_.x, inverse_.y, inverse_.z, 0);
+#endif
   }
 
   void Walk(const btDbvt& tree, Leaves leaves, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
@@ -780,8 +792,7 @@ class PhysicsWorld::Impl::RayQuery {
                                         : impl_.SlotOf(*static_cast<const btBroadphaseProxy*>(node->data)));
           break;
         }
-        float near = Enter(node->childs[0]->volume);
-        float far = Enter(node->childs[1]->volume);
+        auto [near, far] = EnterChildren(*node);
         const btDbvtNode* nearNode = node->childs[0];
         const btDbvtNode* farNode = node->childs[1];
         if (far < near) {
@@ -812,6 +823,37 @@ class PhysicsWorld::Impl::RayQuery {
     return enter <= exit ? enter : std::numeric_limits<float>::infinity();
   }
 
+  // Enter for both children of a node. With SSE the two boxes go at once, an axis a
+  // lane: lane 3 stands for the ray's own span, from 0 to no limit.
+  std::pair<float, float> EnterChildren(const btDbvtNode& node) const {
+#if defined(__SSE2__)
+    const __m128 axes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 unlimited = _mm_setr_ps(0, 0, 0, std::numeric_limits<float>::infinity());
+    auto slabs = [&](const btDbvtVolume& box, __m128& enters, __m128& exits) {
+      const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Mins()), origin4_), inverse4_);
+      const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box.Maxs()), origin4_), inverse4_);
+      enters = _mm_and_ps(_mm_min_ps(t0, t1), axes);
+      exits = _mm_or_ps(_mm_and_ps(_mm_max_ps(t0, t1), axes), unlimited);
+    };
+    __m128 entersA, exitsA, entersB, exitsB;
+    slabs(node.childs[0]->volume, entersA, exitsA);
+    slabs(node.childs[1]->volume, entersB, exitsB);
+    // Interleaved, then folded twice: lane 0 holds the first child's, lane 1 the second's.
+    __m128 enter = _mm_max_ps(_mm_unpacklo_ps(entersA, entersB), _mm_unpackhi_ps(entersA, entersB));
+    enter = _mm_max_ps(enter, _mm_movehl_ps(enter, enter));
+    __m128 exit = _mm_min_ps(_mm_unpacklo_ps(exitsA, exitsB), _mm_unpackhi_ps(exitsA, exitsB));
+    exit = _mm_min_ps(_mm_min_ps(exit, _mm_movehl_ps(exit, exit)), _mm_set1_ps(cutoff_));
+    const __m128 missed = _mm_cmpgt_ps(enter, exit);
+    enter = _mm_or_ps(_mm_andnot_ps(missed, enter),
+                      _mm_and_ps(missed, _mm_set1_ps(std::numeric_limits<float>::infinity())));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, enter);
+    return {lanes[0], lanes[1]};
+#else
+    return {Enter(node.childs[0]->volume), Enter(node.childs[1]->volume)};
+#endif
+  }
+
   void Visit(const ColliderSlot& slot) {
     if ((mask_ & LayerBit(slot.layer)) == 0) return;
     if (slot.isTrigger && triggers_ == QueryTriggers::Ignore) return;
@@ -835,6 +877,10 @@ class PhysicsWorld::Impl::RayQuery {
   Vector3 origin_;
   Vector3 direction_;
   Vector3 inverse_;
+#if defined(__SSE2__)
+  __m128 origin4_;
+  __m128 inverse4_;
+#endif
   float cutoff_;
   LayerMask mask_;
   QueryTriggers triggers_;
