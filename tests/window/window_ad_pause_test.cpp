@@ -107,9 +107,13 @@ TEST_F(WindowAdPause, ARevivedPlayerComesBackAsTheGameStoodWhenTheVideoOpened) {
 
   game.OnClickReviveButton();
   ASSERT_TRUE(screen.overlay().has_value());
-  const int framesAtOpen = world.time().frameCount;
   ASSERT_TRUE(FramesUntil([&] { return screen.overlay() && screen.overlay()->closeAvailable; }));
-  EXPECT_GT(world.time().frameCount, framesAtOpen + 2) << "the ad's frames run, drawn in the window";
+  // The ad's clock is the wall's: on a slow machine its close control may come within a
+  // frame or two. The frames go on under it however many came before.
+  const int framesWithAd = world.time().frameCount;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(world.time().frameCount, framesWithAd + 3) << "the ad's frames run, drawn in the window";
+  EXPECT_TRUE(screen.overlay().has_value());
   EXPECT_TRUE(world.platformPaused());
   EXPECT_TRUE(world.GetSystem<AudioSystem>()->mixer().held());
   EXPECT_EQ(game.timeCount, countdown);
