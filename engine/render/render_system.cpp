@@ -164,6 +164,10 @@ Status RenderSystem::Screenshot(const std::filesystem::path& path) const {
   return renderer_->Screenshot(path);
 }
 
+void RenderSystem::KeepFrames(bool keep) {
+  if (renderer_) renderer_->SetFramesReadable(keep);
+}
+
 RenderStats RenderSystem::stats() const { return renderer_ ? renderer_->stats() : RenderStats{}; }
 
 }  // namespace nf

@@ -67,8 +67,9 @@ Color FrameImage::Pixel(int x, int y) const {
 
 struct Renderer::Impl {
   GlResources resources;
-  GlRenderTarget target;
-  GlRenderTarget scaledScene;  // the cameras' pixels when the render scale is below 1
+  GlRenderTarget target;       // the frame, while frames are kept readable
+  GlRenderTarget sceneTarget;  // the cameras' pixels when they are not drawn into `target`
+  bool framesReadable = true;
   std::unique_ptr<GlMeshPass> meshes;
   std::unique_ptr<GlParticlePass> particles;
   std::unique_ptr<GlSkyPass> sky;
@@ -220,13 +221,27 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   Impl& r = *impl_;
   r.stats = RenderStats{};
   if (size.x <= 0 || size.y <= 0) return Status::Ok();
-  // Below full scale the cameras draw fewer pixels into a buffer of their own, stretched
-  // over the frame before the screen UI, which keeps every pixel. The frame's buffer then
-  // needs no depth: neither the stretch nor the screen UI is depth tested.
+  // The cameras draw into the frame itself only at full scale in the renderer's own
+  // framebuffer. Below full scale they draw fewer pixels into a buffer of their own, and
+  // so they do for a frame drawn straight into the window, which has no depth buffer;
+  // that buffer is then stretched (or copied) over the whole frame before the screen UI,
+  // which keeps every pixel. The frame needs no depth then: neither the stretch nor the
+  // screen UI is depth tested.
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(Vector2(size) * std::clamp(frame.renderScale, 0.25f, 1.0f)), glm::ivec2(1));
-  const bool scaled = sceneSize != size;
-  if (Status resized = r.target.Resize(size, !scaled); !resized) return resized;
-  glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
+  const bool sceneInFrame = sceneSize == size && r.framesReadable;
+  GLuint frameBuffer = 0;  // the window's back buffer
+  if (r.framesReadable) {
+    if (Status resized = r.target.Resize(size, sceneInFrame); !resized) return resized;
+    frameBuffer = r.target.framebuffer();
+  } else {
+    r.target.Release();
+  }
+  if (sceneInFrame) {
+    r.sceneTarget.Release();
+  } else if (Status resized = r.sceneTarget.Resize(sceneSize); !resized) {
+    return resized;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneInFrame ? frameBuffer : r.sceneTarget.framebuffer());
   // The state every pass starts from (each pass restores what it changes).
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // LEQUAL lets the sky's far-plane triangle pass where nothing was drawn
@@ -248,20 +263,13 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::size_t a, std::size_t b) {
     return frame.cameras[a].depth < frame.cameras[b].depth;
   });
-  if (scaled) {
-    if (Status resized = r.scaledScene.Resize(sceneSize); !resized) return resized;
-    glBindFramebuffer(GL_FRAMEBUFFER, r.scaledScene.framebuffer());
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    r.scaledScene.Release();
-  }
   for (std::size_t index : r.cameraOrder) r.DrawCamera(frame, frame.cameras[index], sceneSize);
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaledScene.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.target.framebuffer());
-    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer());
+  if (!sceneInFrame) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneTarget.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      sceneSize == size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, size.x, size.y);
   }
 
@@ -271,6 +279,7 @@ Status Renderer::Render(const RenderFrame& frame, glm::ivec2 size) {
 }
 
 void Renderer::Present(glm::ivec2 drawableSize) {
+  if (!impl_->framesReadable) return;  // the frame is in the window already
   glm::ivec2 size = impl_->target.size();
   if (size.x <= 0 || drawableSize.x <= 0 || drawableSize.y <= 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->target.framebuffer());
@@ -280,10 +289,14 @@ void Renderer::Present(glm::ivec2 drawableSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->target.framebuffer());
 }
 
+void Renderer::SetFramesReadable(bool readable) { impl_->framesReadable = readable; }
+
+bool Renderer::framesReadable() const { return impl_->framesReadable; }
+
 FrameImage Renderer::ReadPixels() const {
   FrameImage image;
   glm::ivec2 size = impl_->target.size();
-  if (size.x <= 0) return image;
+  if (!impl_->framesReadable || size.x <= 0) return image;
   image.width = size.x;
   image.height = size.y;
   std::vector<std::uint8_t> bottomFirst(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
@@ -301,6 +314,9 @@ FrameImage Renderer::ReadPixels() const {
 }
 
 Status Renderer::Screenshot(const std::filesystem::path& path) const {
+  if (!impl_->framesReadable) {
+    return Status::Error("screenshot " + path.string() + ": frames are drawn straight into the window and not kept");
+  }
   FrameImage image = ReadPixels();
   if (image.width == 0) return Status::Error("screenshot " + path.string() + ": nothing has been rendered yet");
   // The frame's alpha is whatever blending left; a screenshot is opaque.

@@ -1,7 +1,7 @@
 // The forward renderer: draws a RenderFrame (cameras in depth order, lit and unlit
 // meshes instanced by material and mesh, sky, particles and world-space UI, then the
 // screen UI) into its own framebuffer, copies it to the window, and reads it back for
-// screenshots and tests.
+// screenshots and tests; or, when no frame needs reading back, straight into the window.
 // The app's windowed loop owns one; headless runs never create it.
 #pragma once
 
@@ -35,16 +35,24 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws `frame` into the renderer's framebuffer of `size` pixels (normally the window's
-  // drawable size; an empty size, as of a minimised window, draws nothing). Keeps
-  // nothing of the frame once it returns. Fails only if the driver refuses the buffers.
+  // Draws `frame` at `size` pixels (normally the window's drawable size; an empty size,
+  // as of a minimised window, draws nothing): into the renderer's framebuffer while
+  // frames are readable, else into the current context's default framebuffer, which
+  // must then be `size`. Keeps nothing of the frame once it returns. Fails only if the
+  // driver refuses the buffers.
   Status Render(const RenderFrame& frame, glm::ivec2 size);
-  // Copies the last frame to the current context's default framebuffer, scaled to
-  // `drawableSize`; Window::Swap then shows it.
+  // Copies the last readable frame to the current context's default framebuffer, scaled
+  // to `drawableSize`; Window::Swap then shows it. Does nothing when the frame was drawn
+  // there already.
   void Present(glm::ivec2 drawableSize);
-  // The last frame's pixels.
+  // Whether the frames drawn from now on stay readable after the swap (the default).
+  // Drawing straight into the window instead spares a software rasteriser a full-screen
+  // copy every frame, but leaves ReadPixels and Screenshot nothing to read.
+  void SetFramesReadable(bool readable);
+  bool framesReadable() const;
+  // The last frame's pixels; none when frames are not readable.
   FrameImage ReadPixels() const;
-  // Writes the last frame as a PNG, top row first.
+  // Writes the last frame as a PNG, top row first; an error when frames are not readable.
   Status Screenshot(const std::filesystem::path& path) const;
 
   const RenderStats& stats() const;

@@ -2,7 +2,12 @@
 // display is available (./test runs the suite under xvfb-run); skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
+
+#include <epoxy/gl.h>
 
 #include <nlohmann/json.hpp>
 
@@ -285,6 +290,49 @@ TEST_F(GlFrame, BelowARenderScaleOfOneTheSceneIsStretchedAndTheScreenUiStaysShar
   EXPECT_TRUE(Near(image.Pixel(101, 10), kSky, 0.02f)) << Describe(image.Pixel(101, 10));
   EXPECT_GT(Luminance(image.Pixel(kWidth / 2 - 20, kHeight / 2)), Luminance(image.Pixel(kWidth / 2 + 20, kHeight / 2)) + 0.2f)
       << "the lit box is drawn as at full scale";
+}
+
+TEST_F(GlFrame, AFrameNotKeptReadableIsDrawnStraightIntoTheWindowAsItWouldBeKept) {
+  struct KeepFramesAfterwards {
+    Renderer* renderer;
+    ~KeepFramesAfterwards() { renderer->SetFramesReadable(true); }
+  } restore{renderer_};
+  // The window's back buffer, read before any swap, bottom row first.
+  auto readWindow = [] {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  for (float scale : {1.0f, 0.5f}) {
+    RenderFrame frame = Fixture();
+    frame.renderScale = scale;
+    UiQuad line;
+    line.rect = {100, 0, 1, 20};
+    line.color = {1, 1, 0, 1};
+    frame.ui.AddQuad(line);
+    const FrameImage kept = Draw(frame);
+    ASSERT_EQ(kept.width, kWidth);
+
+    renderer_->SetFramesReadable(false);
+    ASSERT_TRUE(renderer_->Render(frame, {kWidth, kHeight}).ok());
+    const std::vector<std::uint8_t> window = readWindow();
+    EXPECT_EQ(renderer_->ReadPixels().width, 0) << "nothing is kept to read";
+    EXPECT_FALSE(renderer_->Screenshot(std::filesystem::temp_directory_path() / "nightfort_unkept.png").ok());
+    renderer_->SetFramesReadable(true);
+
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth * 3; ++x) {  // red, green and blue of each pixel
+        const std::size_t keptAt = (static_cast<std::size_t>(y) * kWidth + x / 3) * 4 + x % 3;
+        const std::size_t windowAt = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x / 3) * 4 + x % 3;
+        if (std::abs(int{kept.rgba[keptAt]} - int{window[windowAt]}) > 2) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "scale " << scale;
+  }
 }
 
 TEST_F(GlFrame, ASphereFarAwayIsDrawnWithFewerTrianglesThanOneNearby) {
