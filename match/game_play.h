@@ -25,6 +25,7 @@
 
 namespace nf {
 
+class AIBehaviour;
 class AudioSource;
 class Crosshair;
 class Image;
@@ -142,6 +143,9 @@ class GamePlay final : public Behaviour, public MissionRewardedVideoListener, pu
   void SetLevelDetails();
   void SetAnalytics();
   void FindVictomsAndEnemies();
+  // The mission's enemies as the level's set-up found them, in scene order; an enemy
+  // removed since reads as null.
+  const std::vector<Ref<AIBehaviour>>& enemies() const { return enemies_; }
   void OnClickObjectivePanelOk();
   Sequence WaitToEndCameraPathMovement();
   void OnClickSkipVideo();
@@ -215,6 +219,7 @@ class GamePlay final : public Behaviour, public MissionRewardedVideoListener, pu
   // the intro's end sets back to false, nothing clears it: the intro's delayed repeat of
   // its end steps cannot re-open a mission that has ended.
   bool outcomeDecided_ = false;
+  std::vector<Ref<AIBehaviour>> enemies_;
   enum class FailReason { None, Time, Killed };
   FailReason failReason_ = FailReason::None;
 };

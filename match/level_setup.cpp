@@ -161,7 +161,9 @@ void GamePlay::SetAnalytics() {
 
 void GamePlay::FindVictomsAndEnemies() {
   // Every enemy active now: the current level's and any placed outside the holders.
-  GameConstantsLocal::enemiesToBeKilled = static_cast<int32_t>(world().FindObjectsOfType<AIBehaviour>().size());
+  enemies_.clear();
+  for (AIBehaviour* enemy : world().FindObjectsOfType<AIBehaviour>()) enemies_.emplace_back(enemy);
+  GameConstantsLocal::enemiesToBeKilled = static_cast<int32_t>(enemies_.size());
 }
 
 // ---- the intro ----

@@ -112,7 +112,13 @@ void ShotFeedback::OnBulletHit(const Hit& hit) {
 
 void ShotFeedback::OnShotFired(Vector3 origin) {
   shots_ += 1;
-  for (AIBehaviour* enemy : world().FindObjectsOfType<AIBehaviour>()) {
+  const GamePlay* game = GetComponent<GamePlay>();
+  if (!game) return;
+  // The mission's roster rather than a search of the whole scene: a shot is heard many
+  // times a second, and the scene holds thousands of objects.
+  for (const Ref<AIBehaviour>& ref : game->enemies()) {
+    AIBehaviour* enemy = ref.get();
+    if (!enemy || !enemy->gameObject().activeInHierarchy()) continue;
     if (enemy->isDead || enemy->isAlerted || enemy->chasePlayer) continue;
     if (Distance(enemy->transform().position(), origin) > noiseRadius) continue;
     enemy->isAlerted = true;
