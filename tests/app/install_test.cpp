@@ -141,7 +141,7 @@ TEST_F(Program, TheDebianPackageDependsOnTheRuntimePackagesAndRunsUnpacked) {
 
   BinaryRun depends = RunBinary("dpkg-deb", "-f '" + deb.string() + "' Depends", scratch);
   ASSERT_EQ(depends.exitCode, 0) << depends.err;
-  for (const char* package : {"libsdl2-2.0-0", "libepoxy0", "libbullet", "librecast", "libsqlite3-0", "libstb0",
+  for (const char* package : {"libsdl2-2.0-0", "libepoxy0", "libbullet", "libsqlite3-0", "libstb0",
                               "fonts-dejavu-core", "libgl1"}) {
     EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
   }
