@@ -201,8 +201,8 @@ int GameSession::BuildSystems() {
   // Over the scene, in this order: the screen UI, the immediate-mode GUI, then the ads.
   render_->AddOverlay([&world, &uiSystem](UiBatch& batch, Vector2) { uiSystem.BuildBatch(world, batch); });
   render_->AddOverlay([&gui](UiBatch& batch, Vector2) { batch.Append(gui.batch()); });
-  // Only a run that may take a screenshot keeps its frames: a script or --screenshot.
-  render_->KeepFrames(scriptPlayer != nullptr || options_.screenshot.has_value());
+  // Only a run that may take a screenshot keeps its frames readable: a script or --screenshot.
+  render_->SetFramesReadable(scriptPlayer != nullptr || options_.screenshot.has_value());
   if (scriptPlayer && window_) {
     scriptPlayer->SetScreenshotTaker([this](const std::filesystem::path& path) { return render_->Screenshot(path); });
   }

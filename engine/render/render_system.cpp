@@ -164,8 +164,8 @@ Status RenderSystem::Screenshot(const std::filesystem::path& path) const {
   return renderer_->Screenshot(path);
 }
 
-void RenderSystem::KeepFrames(bool keep) {
-  if (renderer_) renderer_->SetFramesReadable(keep);
+void RenderSystem::SetFramesReadable(bool readable) {
+  if (renderer_) renderer_->SetFramesReadable(readable);
 }
 
 RenderStats RenderSystem::stats() const { return renderer_ ? renderer_->stats() : RenderStats{}; }

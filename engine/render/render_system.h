@@ -87,12 +87,12 @@ class RenderSystem final : public FrameSystem {
   static Fog PlainFog(Fog fog);
 
   // Writes the last frame drawn as a PNG; an error headless, before the first frame or
-  // once frames are no longer kept.
+  // while frames are not readable.
   Status Screenshot(const std::filesystem::path& path) const;
-  // Whether the frames drawn from now on are kept for Screenshot (the default). A run
-  // that takes no screenshots lets them go: the frame is then drawn straight into the
-  // window, a full-screen copy less per frame for a software rasteriser.
-  void KeepFrames(bool keep);
+  // Whether the frames drawn from now on stay readable for Screenshot (the default). A
+  // run that takes no screenshots lets them go: the frame is then drawn straight into
+  // the window, a full-screen copy less per frame for a software rasteriser.
+  void SetFramesReadable(bool readable);
   bool windowed() const { return renderer_ != nullptr; }
   // What the renderer did in its last frame (all zero headless).
   RenderStats stats() const;

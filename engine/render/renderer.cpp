@@ -291,8 +291,6 @@ void Renderer::Present(glm::ivec2 drawableSize) {
 
 void Renderer::SetFramesReadable(bool readable) { impl_->framesReadable = readable; }
 
-bool Renderer::framesReadable() const { return impl_->framesReadable; }
-
 FrameImage Renderer::ReadPixels() const {
   FrameImage image;
   glm::ivec2 size = impl_->target.size();

@@ -49,7 +49,6 @@ class Renderer {
   // Drawing straight into the window instead spares a software rasteriser a full-screen
   // copy every frame, but leaves ReadPixels and Screenshot nothing to read.
   void SetFramesReadable(bool readable);
-  bool framesReadable() const;
   // The last frame's pixels; none when frames are not readable.
   FrameImage ReadPixels() const;
   // Writes the last frame as a PNG, top row first; an error when frames are not readable.
