@@ -18,18 +18,34 @@
   "  vec4 uPointColor[64];\n"                                      \
   "};\n"
 
-// The brightness setting on a scene colour: raised to 1 / gamma (uAmbient.w).
-#define NF_BRIGHTNESS_FUNCTION                                     \
-  "vec3 Brightened(vec3 c) { return pow(max(c, vec3(0.0)), vec3(uAmbient.w)); }\n"
+// The functions below branch on uniforms with loops that run once or not at all: a
+// software rasteriser shades pixel blocks in lock step and runs both sides of a plain
+// if, but skips a loop that no pixel of the block enters.
 
-// Share of the surface's own colour left after fog at `dist` metres.
-#define NF_FOG_FUNCTION                                                          \
-  "float FogVisibility(float dist) {\n"                                          \
-  "  int mode = int(uFogParams.x + 0.5);\n"                                      \
-  "  if (mode == 1) return clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);\n" \
-  "  if (mode == 2) return exp(-uFogParams.w * dist);\n"                         \
-  "  if (mode == 3) { float k = uFogParams.w * dist; return exp(-k * k); }\n"    \
-  "  return 1.0;\n"                                                              \
+// The brightness setting on a scene colour: raised to 1 / gamma (uAmbient.w); at the
+// default of 1 the power is skipped.
+#define NF_BRIGHTNESS_FUNCTION                                                           \
+  "vec3 Brightened(vec3 c) {\n"                                                          \
+  "  for (int once = (uAmbient.w != 1.0) ? 0 : 1; once < 1; ++once) {\n"                 \
+  "    c = pow(max(c, vec3(0.0)), vec3(uAmbient.w));\n"                                  \
+  "  }\n"                                                                                \
+  "  return c;\n"                                                                        \
+  "}\n"
+
+// Share of the surface's own colour left after fog at `dist` metres; only the fog mode
+// in use is computed.
+#define NF_FOG_FUNCTION                                                                  \
+  "float FogVisibility(float dist) {\n"                                                  \
+  "  int mode = int(uFogParams.x + 0.5);\n"                                              \
+  "  float visibility = 1.0;\n"                                                          \
+  "  for (int once = (mode == 1) ? 0 : 1; once < 1; ++once) {\n"                         \
+  "    visibility = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);\n" \
+  "  }\n"                                                                                \
+  "  for (int once = (mode >= 2) ? 0 : 1; once < 1; ++once) {\n"                         \
+  "    float k = uFogParams.w * dist;\n"                                                 \
+  "    visibility = exp(-(mode == 3 ? k * k : k));\n"                                    \
+  "  }\n"                                                                                \
+  "  return visibility;\n"                                                               \
   "}\n"
 
 namespace nf::glsl {

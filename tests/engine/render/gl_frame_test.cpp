@@ -2,6 +2,7 @@
 // display is available (./test runs the suite under xvfb-run); skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -121,15 +122,30 @@ TEST_F(GlFrame, LightsTheBoxBrighterOnTheSideFacingTheLight) {
   EXPECT_GT(Luminance(farSide), 0.02f);
 }
 
-TEST_F(GlFrame, GreysTheFarBoxWithFog) {
-  FrameImage image = Draw(Fixture());
-  // The red box's front face is 33 m away: (40 - 33) / 30 of its own colour is left.
-  // Its centre (10, 1.5, 35) lands right of the near box, on the horizon.
+TEST_F(GlFrame, GreysTheFarBoxWithFogAlongEachModesCurve) {
+  // The pixel looked at lies toward the red box's centre (10, 1.5, 35), on its front face
+  // 33 m ahead: 34.3 m from the camera.
+  const float distance = 33.0f / 35.0f * std::hypot(10.0f, 35.0f);
+  struct Case {
+    FogMode mode;
+    float density;
+    float keep;  // share of the box's own colour left
+  };
+  const Case cases[] = {
+      {FogMode::Linear, 0, (40.0f - distance) / 30.0f},
+      {FogMode::Exponential, 0.02f, std::exp(-0.02f * distance)},
+      {FogMode::ExponentialSquared, 0.03f, std::exp(-(0.03f * distance) * (0.03f * distance))},
+  };
   const float focal = (kHeight / 2.0f) / std::tan(glm::radians(30.0f));
-  Color far = image.Pixel(static_cast<int>(kWidth / 2.0f + 10 / 35.0f * focal), kHeight / 2);
-  float keep = (40.0f - 33.0f) / 30.0f;
-  Color expected = kFog * (1 - keep) + Color(1, 0, 0, 1) * keep;
-  EXPECT_TRUE(Near(far, expected, 0.06f)) << Describe(far) << " expected " << Describe(expected);
+  for (const Case& c : cases) {
+    RenderFrame frame = Fixture();
+    frame.fog.mode = c.mode;
+    frame.fog.density = c.density;
+    Color far = Draw(frame).Pixel(static_cast<int>(kWidth / 2.0f + 10 / 35.0f * focal), kHeight / 2);
+    Color expected = kFog * (1 - c.keep) + Color(1, 0, 0, 1) * c.keep;
+    EXPECT_TRUE(Near(far, expected, 0.03f)) << static_cast<int>(c.mode) << ": " << Describe(far) << " expected "
+                                            << Describe(expected);
+  }
 }
 
 TEST_F(GlFrame, BrightnessRaisesTheScenesColoursButNotTheUi) {
