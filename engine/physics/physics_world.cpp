@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/dbvt_rebuild.h"
 #include "engine/physics/ray_shapes.h"
 
 namespace nf {
@@ -286,7 +287,7 @@ struct PhysicsWorld::Impl {
 
   void RebalanceIfStale() const {
     if (!treesStale) return;
-    const_cast<btDbvtBroadphase&>(broadphase).optimize();
+    for (btDbvt& tree : const_cast<btDbvtBroadphase&>(broadphase).m_sets) RebuildTopDown(tree);
     treesStale = false;
   }
 
