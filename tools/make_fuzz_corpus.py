@@ -2,7 +2,8 @@
 """Writes the fuzzers' seed corpora (fuzz/corpus/<target>/) from the shipped files.
 
 Small on purpose: prefabs and every animator controller, sound recipe and texture recipe,
-the configuration, a few scripts, the smallest baked navigation meshes and a profile.
+the configuration, a few scripts, the smallest baked navigation meshes, a profile, and
+for the quick JSON reader the materials and one text with every kind of value.
 Run from the repository root after changing the shipped data, and commit the result:
     python3 tools/make_fuzz_corpus.py
 """
@@ -59,6 +60,16 @@ SCRIPTS = {
 }
 
 
+# Every kind of value the quick JSON reader makes, and the escapes it leaves to nlohmann.
+JSON_KINDS = ('{"numbers": [0, -0, 1.5e3, -2.5E-3, -9223372036854775808, 18446744073709551615], '
+              '"text": "a\\"b\\\\c\\n\\t caf\u00e9 \\u00e9", "flags": [true, false, null], "empty": {}, "list": []}\n')
+
+
+def quick_json():
+    copy_small((ASSETS / "materials").glob("*.json"), "fuzz_json_quick")
+    (CORPUS / "fuzz_json_quick" / "kinds.json").write_text(JSON_KINDS, encoding="utf-8")
+
+
 def profile():
     folder = fresh("fuzz_profile")
     path = folder / "profile.sqlite3"
@@ -84,6 +95,7 @@ def main():
     navmeshes = sorted((ASSETS / "navmesh").glob("*.navmesh"), key=lambda p: p.stat().st_size)
     copy_small(navmeshes[:2], "fuzz_navmesh_file")
     profile()
+    quick_json()
 
 
 if __name__ == "__main__":

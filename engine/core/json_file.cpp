@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/json_quick_parse.h"
+
 namespace nf {
 namespace {
 
@@ -37,6 +39,9 @@ std::size_t FindTooDeepNesting(std::string_view text) {
 
 Result<nlohmann::json> ParseJsonText(std::string_view text, std::string_view label) {
   using Parsed = Result<nlohmann::json>;
+  // The quick reader refuses what nests too deep itself, so the scan for it runs only
+  // on what is left to nlohmann.
+  if (std::optional<nlohmann::json> quick = ParseJsonQuickly(text)) return std::move(*quick);
   if (const std::size_t deep = FindTooDeepNesting(text); deep != std::string_view::npos) {
     return Parsed::Error(std::string(label) + ": arrays and objects nest deeper than " +
                          std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(deep));
