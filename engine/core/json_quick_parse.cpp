@@ -132,6 +132,9 @@ class QuickReader {
     auto& items = out.get_ref<nlohmann::json::array_t&>();
     SkipWhitespace();
     if (Consume(']')) return Leave();
+    // Most arrays of data files are vectors, rotations and colours: room for four
+    // items at once spares them the growth from one to two to four.
+    items.reserve(4);
     for (;;) {
       if (!ReadValue(items.emplace_back())) return false;
       SkipWhitespace();
