@@ -15,6 +15,29 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The character that a one-letter escape stands for, or 0 for \u (nlohmann's) and for
+// what is no escape at all.
+char Unescaped(char letter) {
+  switch (letter) {
+    case '"':
+    case '\\':
+    case '/':
+      return letter;
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
 // Bytes of the UTF-8 sequence that starts at `at`, or 0 where it is not one that
 // nlohmann accepts (no overlong forms, no surrogates, nothing above U+10FFFF).
 int Utf8SequenceLength(const char* at, const char* end) {
@@ -159,30 +182,9 @@ class QuickReader {
       if (c == '\\') {
         out.append(run, at_);
         if (++at_ == end_) return false;
-        switch (*at_) {
-          case '"':
-          case '\\':
-          case '/':
-            out.push_back(*at_);
-            break;
-          case 'b':
-            out.push_back('\b');
-            break;
-          case 'f':
-            out.push_back('\f');
-            break;
-          case 'n':
-            out.push_back('\n');
-            break;
-          case 'r':
-            out.push_back('\r');
-            break;
-          case 't':
-            out.push_back('\t');
-            break;
-          default:
-            return false;  // \u (and what is no escape at all): nlohmann's
-        }
+        const char unescaped = Unescaped(*at_);
+        if (unescaped == 0) return false;
+        out.push_back(unescaped);
         run = ++at_;
       } else if (c < 0x20) {
         return false;
